@@ -1,0 +1,56 @@
+#include "platform/Log.h"
+
+#include <algorithm>
+
+namespace kov {
+
+void Log::Clear() {
+  lines_.clear();
+  selected_ = -1;
+  Notify(Change::kCleared);
+}
+
+void Log::Append(std::string line) {
+  lines_.push_back(std::move(line));
+  selected_ = static_cast<int>(lines_.size()) - 1;
+  Notify(Change::kAppended);
+}
+
+std::string Log::Text() const {
+  std::string text;
+  for (const std::string& line : lines_) {
+    text += line;
+    text += "\r\n";
+  }
+  return text;
+}
+
+int Log::Subscribe(Observer observer) {
+  observers_.emplace_back(nextHandle_, std::move(observer));
+  return nextHandle_++;
+}
+
+void Log::Unsubscribe(int handle) {
+  std::erase_if(observers_, [handle](const auto& entry) { return entry.first == handle; });
+}
+
+void Log::Notify(Change change) {
+  for (const auto& [handle, observer] : observers_) observer(change);
+}
+
+std::string FillPlaceholders(std::string text, std::string_view s1, std::string_view s2,
+                             std::string_view s3, std::string_view s4, std::string_view s5) {
+  const std::pair<std::string_view, std::string_view> replacements[] = {
+      {"%s", s1}, {"%s2", s2}, {"%s3", s3}, {"%s4", s4}, {"%s5", s5}};
+  for (const auto& [placeholder, value] : replacements) {
+    const std::size_t at = text.find(placeholder);
+    if (at != std::string::npos) text.replace(at, placeholder.size(), value);
+  }
+  return text;
+}
+
+bool HasColourMark(std::string_view line) {
+  return !line.empty() && std::string_view("!$*^").find(line.front()) != std::string_view::npos;
+}
+
+}  // namespace kov

@@ -1,0 +1,79 @@
+#include "support/TestSupport.h"
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace kov::test {
+
+TempDir::TempDir() {
+  std::random_device random;
+  const fs::path base = fs::temp_directory_path();
+  for (;;) {
+    const fs::path candidate = base / ("kov-test-" + std::to_string(random()));
+    if (fs::create_directory(candidate)) {
+      path_ = candidate.string() + "/";
+      return;
+    }
+  }
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  // Read-only files and folders left by a test must not stop the clean-up.
+  for (auto it = fs::recursive_directory_iterator(path_, ignored);
+       !ignored && it != fs::recursive_directory_iterator(); it.increment(ignored)) {
+    fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+  }
+  fs::remove_all(path_, ignored);
+}
+
+std::string TempDir::Write(const std::string& relative, const std::string& bytes) const {
+  const fs::path full = fs::path(path_) / relative;
+  fs::create_directories(full.parent_path());
+  std::ofstream out(full, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return full.string();
+}
+
+std::string SourceDir() { return KOV_SOURCE_DIR; }
+std::string ProgramDir() { return KOV_PROGRAM_DIR; }
+std::string CorpusDir() { return KOV_CORPUS_DIR; }
+bool HaveCorpus() { return fs::is_directory(KOV_CORPUS_DIR); }
+
+std::string RunCommand(const std::string& command, int* status) {
+  std::string output;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) {
+    if (status != nullptr) *status = -1;
+    return output;
+  }
+  std::array<char, 4096> buffer;
+  std::size_t read = 0;
+  while ((read = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) output.append(buffer.data(), read);
+  const int raw = pclose(pipe);
+  if (status != nullptr) *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return output;
+}
+
+std::string RecordingNotifier::ShowWriteMes(const std::string& prompt, const std::string& initial) {
+  prompts.push_back(prompt);
+  if (replies.empty()) return initial;
+  std::string reply = replies.front();
+  replies.erase(replies.begin());
+  return reply;
+}
+
+std::string RecordingNotifier::InputBox(const std::string&, const std::string& prompt,
+                                        const std::string& initial) {
+  return ShowWriteMes(prompt, initial);
+}
+
+}  // namespace kov::test
