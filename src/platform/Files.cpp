@@ -1,0 +1,198 @@
+#include "platform/Files.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/Error.h"
+#include "platform/Mask.h"
+
+namespace fs = std::filesystem;
+
+namespace kov {
+namespace {
+
+std::string WithSlash(std::string folder) {
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  return folder;
+}
+
+void ListInto(const std::string& folder, const std::string& below, std::string_view mask,
+              std::vector<std::string>& list, bool recurse, bool relative, int form) {
+  std::error_code error;
+  fs::directory_iterator it(folder, error);
+  for (; !error && it != fs::directory_iterator(); it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    std::error_code statusError;
+    // Symbolic links to folders are not followed, so a link cannot make the listing loop.
+    if (it->symlink_status(statusError).type() == fs::file_type::directory) {
+      if (recurse) {
+        ListInto(folder + name + "/", below + name + "/", mask, list, recurse, relative, form);
+      }
+      continue;
+    }
+    if (!MatchesMask(name, mask)) continue;
+    if (relative) {
+      list.push_back("/" + below + name);
+    } else if (form == 1) {
+      list.push_back(folder + name);
+    } else {
+      list.push_back(name.size() >= 4 ? name.substr(0, name.size() - 4) : std::string());
+    }
+  }
+}
+
+// Makes a folder's entries removable: on this platform what blocks deletion is a folder
+// without write permission, not a read-only file.
+void MakeRemovable(const fs::path& path) {
+  std::error_code ignored;
+  fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ignored);
+}
+
+void DeleteTreeAt(const fs::path& folder) {
+  MakeRemovable(folder);
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error); !error && it != fs::directory_iterator();
+       it.increment(error)) {
+    std::error_code statusError;
+    if (it->symlink_status(statusError).type() == fs::file_type::directory) {
+      DeleteTreeAt(it->path());
+    } else {
+      std::error_code ignored;
+      fs::remove(it->path(), ignored);
+    }
+  }
+  std::error_code ignored;
+  fs::remove(folder, ignored);
+}
+
+}  // namespace
+
+void ListFiles(const std::string& folder, std::string_view mask, std::vector<std::string>& list,
+               bool recurse, bool relative, int form) {
+  ListInto(WithSlash(folder), "", mask, list, recurse, relative, form);
+}
+
+bool DeleteTree(const std::string& folder) {
+  std::error_code error;
+  if (fs::symlink_status(folder, error).type() == fs::file_type::directory) DeleteTreeAt(folder);
+  return true;
+}
+
+bool FileContains(const std::string& path, std::string_view bytes) {
+  const std::string data = ReadFileBytes(path);
+  return ContainsEach(data, {std::string(bytes)}).front();
+}
+
+std::vector<bool> ContainsEach(std::string_view data, const std::vector<std::string>& patterns) {
+  std::vector<bool> found;
+  found.reserve(patterns.size());
+  for (const std::string& pattern : patterns) {
+    // memmem is a linear-time search over the whole buffer; zero bytes do not stop it.
+    found.push_back(pattern.empty() ||
+                    memmem(data.data(), data.size(), pattern.data(), pattern.size()) != nullptr);
+  }
+  return found;
+}
+
+std::int64_t FileSizeOf(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::error_code error;
+  if (!in || !fs::is_regular_file(path, error)) return -1;
+  const auto size = fs::file_size(path, error);
+  return error ? -1 : static_cast<std::int64_t>(size);
+}
+
+bool FileExists(const std::string& path) {
+  std::error_code error;
+  return fs::is_regular_file(path, error);
+}
+
+bool DirectoryExists(const std::string& path) {
+  std::error_code error;
+  return fs::is_directory(path, error);
+}
+
+bool CreateFolders(const std::string& path) {
+  std::error_code error;
+  fs::create_directories(path, error);
+  return DirectoryExists(path);
+}
+
+bool DeleteOneFile(const std::string& path) {
+  std::error_code error;
+  if (fs::is_directory(fs::symlink_status(path, error))) return false;
+  return fs::remove(path, error);
+}
+
+bool RenameNoReplace(const std::string& from, const std::string& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // File systems without the atomic form: check, then rename.
+  std::error_code error;
+  if (fs::exists(fs::symlink_status(to, error))) return false;
+  fs::rename(from, to, error);
+  return !error;
+}
+
+bool CopyReplace(const std::string& from, const std::string& to) {
+  std::error_code error;
+  if (!fs::is_regular_file(from, error)) return false;
+  return fs::copy_file(from, to, fs::copy_options::overwrite_existing, error) && !error;
+}
+
+std::string ReadFileBytes(const std::string& path) {
+  std::error_code error;
+  std::ifstream in(path, std::ios::binary);
+  if (!in || fs::is_directory(path, error)) {
+    throw KovError("Cannot open file \"" + path + "\": " + strerror(errno ? errno : ENOENT));
+  }
+  std::string data;
+  const auto size = fs::file_size(path, error);
+  if (!error) data.reserve(size);
+  char buffer[1 << 16];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    data.append(buffer, static_cast<std::size_t>(in.gcount()));
+  }
+  if (in.bad()) throw KovError("Cannot read file \"" + path + "\"");
+  return data;
+}
+
+void WriteFileAtomic(const std::string& path, std::string_view bytes) {
+  static std::atomic<unsigned> counter{0};
+  const std::string temporary =
+      path + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+      std::error_code ignored;
+      fs::remove(temporary, ignored);
+      throw KovError("Cannot write file \"" + path + "\"");
+    }
+  }
+  std::error_code error;
+  fs::rename(temporary, path, error);
+  if (error) {
+    fs::remove(temporary, error);
+    throw KovError("Cannot write file \"" + path + "\"");
+  }
+}
+
+std::string FileNameOf(std::string_view path) {
+  const std::size_t slash = path.find_last_of('/');
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+std::string FolderOf(std::string_view path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));
+}
+
+}  // namespace kov
