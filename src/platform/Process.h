@@ -9,12 +9,16 @@ namespace kov {
 struct ExternalResult {
   bool started = false;   ///< the process could be started
   bool finished = false;  ///< it ended within the time-out
-  int exitCode = 0;       ///< its exit code; 0 when it did not start or did not finish
+  int exitCode = 0;       ///< its exit code (128 + signal when a signal ended it); 0 when it
+                          ///< did not start or did not finish
 };
 
-/// `RunExternal`: starts the program with the arguments (no shell, no window) in the
-/// working folder and waits for it at most timeoutMs. A process still running after the
-/// time-out is stopped, so it cannot write into a work folder that has moved on.
+/// `RunExternal`: starts the program with the arguments (no shell, no window, standard
+/// streams on /dev/null) in the working folder (the current one when empty) and waits for it
+/// at most timeoutMs (without limit when negative). A program named without "/" is looked up
+/// on PATH. A process still running after the time-out is killed with its process group and
+/// reaped, so it cannot write into a work folder that has moved on. Not started: a missing
+/// or non-executable program, or a missing working folder.
 ExternalResult RunExternal(const std::string& program, const std::vector<std::string>& arguments,
                            const std::string& workingFolder, int timeoutMs);
 
