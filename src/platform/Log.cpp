@@ -40,13 +40,30 @@ void Log::Notify(Change change) {
 
 std::string FillPlaceholders(std::string text, std::string_view s1, std::string_view s2,
                              std::string_view s3, std::string_view s4, std::string_view s5) {
+  // Placeholders are looked for in the message's own wording only, never inside a value
+  // already put in: a file name holding "%s2" must reach the log as it is.
+  struct Piece {
+    std::string text;
+    bool wording;
+  };
+  std::vector<Piece> pieces{{std::move(text), true}};
   const std::pair<std::string_view, std::string_view> replacements[] = {
       {"%s", s1}, {"%s2", s2}, {"%s3", s3}, {"%s4", s4}, {"%s5", s5}};
   for (const auto& [placeholder, value] : replacements) {
-    const std::size_t at = text.find(placeholder);
-    if (at != std::string::npos) text.replace(at, placeholder.size(), value);
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      if (!pieces[i].wording) continue;
+      const std::size_t at = pieces[i].text.find(placeholder);
+      if (at == std::string::npos) continue;
+      std::string after = pieces[i].text.substr(at + placeholder.size());
+      pieces[i].text.resize(at);
+      pieces.insert(pieces.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                    {Piece{std::string(value), false}, Piece{std::move(after), true}});
+      break;
+    }
   }
-  return text;
+  std::string filled;
+  for (const Piece& piece : pieces) filled += piece.text;
+  return filled;
 }
 
 bool HasColourMark(std::string_view line) {

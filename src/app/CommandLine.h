@@ -1,0 +1,59 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kov {
+
+/// The three ways the program runs.
+enum class RunMode {
+  kWindowed,        ///< the main window, JARs opened by hand
+  kProfileEditing,  ///< the main window opened on its profile page ("/CreateProfile")
+  kConsole,         ///< the unattended batch ("/NoMainForm")
+};
+
+/// What the console batch takes from the command line, values kept as typed.
+struct BatchArguments {
+  std::string profilePath{};            ///< "/profile" value matching "?:\*.*"; empty when none
+  bool logAppend = false;               ///< "/LogNoReWrite": "/SaveLog" appends
+  bool noMessage = false;               ///< "/NoMessage": no result-window messages
+  std::string jarPath{};                ///< the last argument matching "?:\*.jar"
+  std::string toName{};                 ///< "/ToName" value after the last JAR argument
+  std::string saveTo{};                 ///< "/SaveTo" value matching "?:\*"
+  std::vector<std::string> saveLogs{};  ///< one file per valid "/SaveLog", in order
+};
+
+/// What the main window's start-up takes from the command line.
+struct WindowArguments {
+  std::string jarPath{};  ///< the last argument matching "?:\*.jar"; empty when none
+  std::string toName{};   ///< "/ToName" value after the last JAR argument
+};
+
+/// Everything the program takes from its command line.
+struct CommandLine {
+  RunMode mode = RunMode::kWindowed;
+  bool noProgress = false;  ///< console mode without window and message loop
+  bool showUsage = false;   ///< "/?" was argument 1
+  BatchArguments batch{};
+  WindowArguments window{};
+};
+
+/// Reads the argument list (argument 0 is the program path). Switch names compare exactly;
+/// a value that does not match its mask is ignored together with its switch.
+CommandLine ParseCommandLine(std::span<const std::string> arguments);
+
+/// The usage text that "/?" shows: nine lines joined by "\n".
+inline constexpr std::string_view kUsageText =
+    "/NoMainForm\n"
+    "  /profile \"C:\\prof.ini\"\n"
+    "  /SaveLog \"C:\\log.txt\"\n"
+    "  /LogNoReWrite\n"
+    "  /NoProgress\n"
+    "  /NoMessage\n"
+    "  /SaveTo \"C:\\Adapted\\\"\n"
+    "/ToName \"jimm_adapted.jar\"\n"
+    "/CreateProfile";
+
+}  // namespace kov

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+namespace kov {
+
+/// `ProgramDir` of the running program: the folder of its executable with a trailing "/".
+/// Throws KovError when the executable's path cannot be found.
+std::string ProgramFolder();
+
+/// Whether standard input is a terminal, so that questions can be asked on it.
+bool StandardInputIsTerminal();
+
+}  // namespace kov

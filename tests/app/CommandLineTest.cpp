@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+
+namespace kov {
+namespace {
+
+struct CommandLineCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  CommandLine expected;
+};
+
+// Argument 0 is the program path in every row.
+const CommandLineCase kCases[] = {
+    {"no arguments start windowed", {"/opt/kov/kov"}, {}},
+    {"/? first shows the usage and starts windowed", {"kov", "/?"}, {.showUsage = true}},
+    {"/? not first is not recognised", {"kov", "/NoMainForm", "/?"}, {.mode = RunMode::kConsole}},
+    {"/? first then the other switches choose the mode",
+     {"kov", "/?", "/NoMainForm"},
+     {.mode = RunMode::kConsole, .showUsage = true}},
+    {"/NoMainForm counts in argument 0", {"/NoMainForm"}, {.mode = RunMode::kConsole}},
+    {"switches in another case are not recognised",
+     {"kov", "/nomainform", "/NOPROGRESS", "/createprofile", "/Profile", "/p/a.jap", "/nomessage"},
+     {}},
+    {"/NoProgress without /NoMainForm changes nothing", {"kov", "/NoProgress"}, {}},
+    {"/NoProgress with /NoMainForm, in any order",
+     {"kov", "/NoProgress", "/NoMainForm"},
+     {.mode = RunMode::kConsole, .noProgress = true}},
+    {"/CreateProfile selects profile editing",
+     {"kov", "/CreateProfile"},
+     {.mode = RunMode::kProfileEditing}},
+    {"/CreateProfile with /NoMainForm gives console mode",
+     {"kov", "/CreateProfile", "/NoMainForm"},
+     {.mode = RunMode::kConsole}},
+    {"a full console line keeps every value as typed",
+     {"kov", "/NoMainForm", "/NoProgress", "/profile", "/home/u/Prof.JAP", "/LogNoReWrite",
+      "/NoMessage", "/SaveTo", "/out/Adapted/", "/SaveLog", "/logs/Run.TXT", "/Games/Jimm.jar",
+      "/ToName", "Jimm_Adapted.JAR"},
+     {.mode = RunMode::kConsole,
+      .noProgress = true,
+      .batch = {.profilePath = "/home/u/Prof.JAP",
+                .logAppend = true,
+                .noMessage = true,
+                .jarPath = "/Games/Jimm.jar",
+                .toName = "Jimm_Adapted.JAR",
+                .saveTo = "/out/Adapted/",
+                .saveLogs = {"/logs/Run.TXT"}},
+      .window = {.jarPath = "/Games/Jimm.jar", .toName = "Jimm_Adapted.JAR"}}},
+    {"a relative JAR path is never the JAR",
+     {"kov", "/NoMainForm", "games/jimm.jar", "jimm.jar"},
+     {.mode = RunMode::kConsole}},
+    {"a JAR path in capitals is accepted as typed",
+     {"kov", "/GAMES/JIMM.JAR"},
+     {.batch = {.jarPath = "/GAMES/JIMM.JAR"}, .window = {.jarPath = "/GAMES/JIMM.JAR"}}},
+    {"the last JAR argument wins",
+     {"kov", "/g/a.jar", "/g/b.jar"},
+     {.batch = {.jarPath = "/g/b.jar"}, .window = {.jarPath = "/g/b.jar"}}},
+    {"/ToName before the JAR is cleared by it",
+     {"kov", "/ToName", "out.jar", "/g/a.jar"},
+     {.batch = {.jarPath = "/g/a.jar"}, .window = {.jarPath = "/g/a.jar"}}},
+    {"/ToName between two JARs is cleared by the second",
+     {"kov", "/g/a.jar", "/ToName", "out.jar", "/g/b.jar"},
+     {.batch = {.jarPath = "/g/b.jar"}, .window = {.jarPath = "/g/b.jar"}}},
+    {"an absolute .jar /ToName value becomes the JAR",
+     {"kov", "/g/a.jar", "/ToName", "/g/out.jar"},
+     {.batch = {.jarPath = "/g/out.jar"}, .window = {.jarPath = "/g/out.jar"}}},
+    {"a /ToName value that is no .jar is ignored",
+     {"kov", "/g/a.jar", "/ToName", "out.zip"},
+     {.batch = {.jarPath = "/g/a.jar"}, .window = {.jarPath = "/g/a.jar"}}},
+    {"a /profile value without a dot is ignored",
+     {"kov", "/NoMainForm", "/profile", "/home/u/prof"},
+     {.mode = RunMode::kConsole}},
+    {"a relative /profile value is ignored",
+     {"kov", "/NoMainForm", "/profile", "prof.jap"},
+     {.mode = RunMode::kConsole}},
+    {"a /profile value ending in .jar is the profile and the JAR",
+     {"kov", "/profile", "/p/x.jar"},
+     {.batch = {.profilePath = "/p/x.jar", .jarPath = "/p/x.jar"},
+      .window = {.jarPath = "/p/x.jar"}}},
+    {"the last valid value of a repeated switch wins",
+     {"kov", "/SaveTo", "/a", "/SaveTo", "rel", "/profile", "/p/1.jap", "/profile", "/p/2.ini",
+      "/profile", "/p/none"},
+     {.batch = {.profilePath = "/p/2.ini", .saveTo = "/a"}}},
+    {"every valid /SaveLog writes one more file",
+     {"kov", "/SaveLog", "/a/1.txt", "/SaveLog", "rel.txt", "/SaveLog", "/b/2.log", "/SaveLog",
+      "/a/1.txt"},
+     {.batch = {.saveLogs = {"/a/1.txt", "/b/2.log", "/a/1.txt"}}}},
+    {"a switch whose value is missing at the end is ignored",
+     {"kov", "/g/a.jar", "/profile", "/p/a.jap", "/SaveTo", "/o", "/SaveLog", "/l.txt", "/ToName"},
+     {.batch = {.profilePath = "/p/a.jap",
+                .jarPath = "/g/a.jar",
+                .saveTo = "/o",
+                .saveLogs = {"/l.txt"}},
+      .window = {.jarPath = "/g/a.jar"}}},
+    {"missing /profile value at the end", {"kov", "/profile"}, {}},
+    {"missing /SaveTo and /SaveLog values at the end", {"kov", "/SaveLog", "/SaveTo"}, {}},
+    {"a switch as the value of another is still acted on",
+     {"kov", "/profile", "/NoMessage", "/SaveLog", "/LogNoReWrite"},
+     {.batch = {.logAppend = true, .noMessage = true}}},
+};
+
+TEST(CommandLineTest, ReadsEveryCommandLineOfTheTable) {
+  for (const CommandLineCase& row : kCases) {
+    SCOPED_TRACE(row.name);
+    const CommandLine actual = ParseCommandLine(row.arguments);
+    const CommandLine& expected = row.expected;
+    EXPECT_EQ(actual.mode, expected.mode);
+    EXPECT_EQ(actual.noProgress, expected.noProgress);
+    EXPECT_EQ(actual.showUsage, expected.showUsage);
+    EXPECT_EQ(actual.batch.profilePath, expected.batch.profilePath);
+    EXPECT_EQ(actual.batch.logAppend, expected.batch.logAppend);
+    EXPECT_EQ(actual.batch.noMessage, expected.batch.noMessage);
+    EXPECT_EQ(actual.batch.jarPath, expected.batch.jarPath);
+    EXPECT_EQ(actual.batch.toName, expected.batch.toName);
+    EXPECT_EQ(actual.batch.saveTo, expected.batch.saveTo);
+    EXPECT_EQ(actual.batch.saveLogs, expected.batch.saveLogs);
+    EXPECT_EQ(actual.window.jarPath, expected.window.jarPath);
+    EXPECT_EQ(actual.window.toName, expected.window.toName);
+  }
+}
+
+TEST(CommandLineTest, UsageTextIsTheNineLinesOfTheSwitches) {
+  const char* const expected =
+      R"(/NoMainForm
+  /profile "C:\prof.ini"
+  /SaveLog "C:\log.txt"
+  /LogNoReWrite
+  /NoProgress
+  /NoMessage
+  /SaveTo "C:\Adapted\"
+/ToName "jimm_adapted.jar"
+/CreateProfile)";
+  EXPECT_EQ(kUsageText, expected);
+}
+
+}  // namespace
+}  // namespace kov

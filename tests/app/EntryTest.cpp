@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Entry.h"
+#include "platform/Progress.h"
+#include "support/TestSupport.h"
+
+namespace kov {
+namespace {
+
+TEST(HasDisplayTest, NeedsADisplayAndNoOffscreenPlatform) {
+  struct Row {
+    const char* display;
+    const char* wayland;
+    const char* platform;
+    bool expected;
+  };
+  const Row rows[] = {
+      {nullptr, nullptr, nullptr, false}, {"", "", nullptr, false},
+      {":0", nullptr, nullptr, true},     {nullptr, "wayland-0", nullptr, true},
+      {":0", nullptr, "xcb", true},       {":0", "wayland-0", "offscreen", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message()
+                 << (row.display ? row.display : "-") << " " << (row.wayland ? row.wayland : "-")
+                 << " " << (row.platform ? row.platform : "-"));
+    EXPECT_EQ(HasDisplay(row.display, row.wayland, row.platform), row.expected);
+  }
+}
+
+class EntryTest : public ::testing::Test {
+ protected:
+  EntryTest() : context_(folder_.Path(), progress_, notifier_) {}
+
+  int Run(std::vector<std::string> arguments, bool hasDisplay) {
+    return RunEntry(context_, ParseCommandLine(arguments), hasDisplay, out_, err_);
+  }
+
+  test::TempDir folder_;
+  NullProgress progress_;
+  test::RecordingNotifier notifier_;
+  Context context_;
+  std::ostringstream out_;
+  std::ostringstream err_;
+};
+
+TEST_F(EntryTest, UsageGoesToStandardOutputWithoutDisplayThenTheModeStarts) {
+  EXPECT_EQ(Run({"kov", "/?"}, false), kModeNotBuiltStatus);
+  EXPECT_EQ(out_.str(), std::string(kUsageText) + "\n");
+  EXPECT_EQ(err_.str(), "kov: the main window is not available in this build yet\n");
+  EXPECT_TRUE(notifier_.boxes.empty());
+}
+
+TEST_F(EntryTest, UsageGoesToAMessageBoxWithDisplay) {
+  EXPECT_EQ(Run({"kov", "/?", "/NoMainForm"}, true), kModeNotBuiltStatus);
+  EXPECT_EQ(notifier_.boxes, std::vector<std::string>{std::string(kUsageText)});
+  EXPECT_EQ(out_.str(), "");
+  EXPECT_EQ(err_.str(),
+            "kov: the console batch (/NoMainForm) is not available in this build yet\n");
+}
+
+TEST_F(EntryTest, EachModeNotYetBuiltSaysSoWithoutUsage) {
+  EXPECT_EQ(Run({"kov", "/CreateProfile", "/?"}, false), kModeNotBuiltStatus);
+  EXPECT_EQ(out_.str(), "");
+  EXPECT_EQ(err_.str(),
+            "kov: profile-editing mode (/CreateProfile) is not available in this build yet\n");
+}
+
+}  // namespace
+}  // namespace kov

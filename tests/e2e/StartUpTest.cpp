@@ -1,0 +1,38 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/CommandLine.h"
+#include "support/TestSupport.h"
+
+namespace kov {
+namespace {
+
+// Runs the program folder's kov with no display; keeps one of its two output streams.
+std::string RunKov(const std::string& arguments, bool keepStdout, int* status) {
+  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY '" + test::ProgramDir() + "kov' " +
+                              arguments + (keepStdout ? " 2>/dev/null" : " 2>&1 >/dev/null") +
+                              " </dev/null";
+  return test::RunCommand(command, status);
+}
+
+TEST(StartUpTest, UsageIsPrintedWithoutDisplayAndTheWindowedStartFails) {
+  int status = 0;
+  EXPECT_EQ(RunKov("'/?'", true, &status), std::string(kUsageText) + "\n");
+  EXPECT_EQ(status, 2);
+  EXPECT_EQ(RunKov("'/?'", false, &status),
+            "kov: the main window is not available in this build yet\n");
+  EXPECT_EQ(status, 2);
+}
+
+TEST(StartUpTest, ConsoleModeIsNotAvailableYet) {
+  int status = 0;
+  EXPECT_EQ(RunKov("/NoMainForm", true, &status), "");
+  EXPECT_EQ(status, 2);
+  EXPECT_EQ(RunKov("/NoMainForm /NoProgress '/?'", false, &status),
+            "kov: the console batch (/NoMainForm) is not available in this build yet\n");
+  EXPECT_EQ(status, 2);
+}
+
+}  // namespace
+}  // namespace kov
