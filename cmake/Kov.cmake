@@ -2,6 +2,11 @@
 
 add_library(kov_warnings INTERFACE)
 target_compile_options(kov_warnings INTERFACE -Wall -Wextra)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  # GCC 12 reports a false -Wrestrict inside libstdc++ for "literal" + std::string at -O2
+  # (GCC bug 105329); the warning says nothing about our code there.
+  target_compile_options(kov_warnings INTERFACE -Wno-restrict)
+endif()
 if(KOV_WERROR)
   target_compile_options(kov_warnings INTERFACE -Werror)
 endif()

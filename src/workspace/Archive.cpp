@@ -1,0 +1,376 @@
+#include "workspace/Archive.h"
+
+#include <zip.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/Files.h"
+#include "platform/Progress.h"
+
+namespace fs = std::filesystem;
+
+namespace kov {
+
+namespace {
+
+constexpr std::size_t kChunkSize = 256 * 1024;
+constexpr int kDeflateLevel = 9;
+constexpr int kGenericError = 1;
+constexpr std::string_view kManifest = "META-INF/MANIFEST.MF";
+constexpr std::array<std::string_view, 17> kStoredSuffixes = {
+    "gif", "png", "z",   "zip", "zoo", "arc", "lzh",  "arj", "taz",
+    "tgz", "lha", "rar", "ace", "cab", "gz",  "gzip", "jar"};
+
+struct ZipDiscard {
+  void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+using ZipHandle = std::unique_ptr<zip_t, ZipDiscard>;
+
+struct ZipFileClose {
+  void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+using ZipFileHandle = std::unique_ptr<zip_file_t, ZipFileClose>;
+
+struct FileClose {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FileHandle = std::unique_ptr<std::FILE, FileClose>;
+
+void Report(const Context& ctx, int code, const std::string& text) {
+  ctx.ZipMessage(code != 0 ? code : kGenericError, text);
+}
+
+std::string ErrorText(int code) {
+  zip_error_t error;
+  zip_error_init_with_code(&error, code);
+  std::string text = zip_error_strerror(&error);
+  zip_error_fini(&error);
+  return text;
+}
+
+std::string Quoted(std::string_view text) {
+  std::string quoted;
+  quoted.reserve(text.size() + 2);
+  quoted += '"';
+  quoted += text;
+  quoted += '"';
+  return quoted;
+}
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+/// Creates folders on the way, remembering those already made so that each is asked of the
+/// file system once per extraction.
+class FolderMaker {
+ public:
+  bool Make(const std::string& folder, std::string& problem) {
+    if (made_.contains(folder)) return true;
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error || !fs::is_directory(folder, error)) {
+      problem = "Cannot create the folder " + Quoted(folder) +
+                (error ? ": " + error.message() : ": a file of that name is in the way");
+      return false;
+    }
+    made_.insert(folder);
+    return true;
+  }
+
+ private:
+  std::unordered_set<std::string> made_;
+};
+
+void KeepModificationTime(const std::string& path, const zip_stat_t& stat) {
+  if ((stat.valid & ZIP_STAT_MTIME) == 0) return;
+  const auto time =
+      std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(stat.mtime));
+  std::error_code ignored;  // a file without its original time is still the right file
+  fs::last_write_time(path, time, ignored);
+}
+
+/// Copies one entry's bytes into the file at target in chunks; answers the problem met, or
+/// an empty text. A file that was not written whole is removed.
+std::string WriteEntry(zip_t* archive, zip_uint64_t index, const zip_stat_t& stat,
+                       const std::string& target, std::vector<char>& buffer) {
+  ZipFileHandle entry(zip_fopen_index(archive, index, 0));
+  if (!entry) return zip_strerror(archive);
+
+  std::error_code error;
+  if (fs::is_symlink(target, error)) fs::remove(target, error);
+  FileHandle out(std::fopen(target.c_str(), "wb"));
+  if (!out) return std::string("cannot create the file: ") + std::strerror(errno);
+
+  std::string problem;
+  zip_uint64_t written = 0;
+  for (;;) {
+    const zip_int64_t got = zip_fread(entry.get(), buffer.data(), buffer.size());
+    if (got == 0) break;
+    if (got < 0) {
+      problem = zip_file_strerror(entry.get());
+      break;
+    }
+    written += static_cast<zip_uint64_t>(got);
+    // The declared size bounds the output, so a forged entry cannot fill the disk.
+    if ((stat.valid & ZIP_STAT_SIZE) != 0 && written > stat.size) {
+      problem = "the entry holds more data than its declared size";
+      break;
+    }
+    if (std::fwrite(buffer.data(), 1, static_cast<std::size_t>(got), out.get()) !=
+        static_cast<std::size_t>(got)) {
+      problem = std::string("cannot write the file: ") + std::strerror(errno);
+      break;
+    }
+  }
+  if (std::fclose(out.release()) != 0 && problem.empty()) {
+    problem = std::string("cannot write the file: ") + std::strerror(errno);
+  }
+  if (!problem.empty()) fs::remove(target, error);
+  return problem;
+}
+
+void ExtractEntry(const Context& ctx, zip_t* archive, zip_uint64_t index,
+                  const std::string& workDir, FolderMaker& folders, std::vector<char>& buffer) {
+  zip_stat_t stat;
+  // Raw names keep the entry's bytes, so a file packed back gets the name it came with.
+  if (zip_stat_index(archive, index, ZIP_FL_ENC_RAW, &stat) != 0 ||
+      (stat.valid & ZIP_STAT_NAME) == 0) {
+    Report(ctx, zip_error_code_zip(zip_get_error(archive)),
+           "Cannot read entry " + std::to_string(index) + ": " + zip_strerror(archive));
+    return;
+  }
+  const std::string_view name = stat.name;
+  const std::string relative = SafeEntryPath(name);
+  if (relative.empty()) {
+    Report(ctx, kGenericError,
+           "Entry " + Quoted(name) + " skipped: its name is not a path inside the work folder");
+    return;
+  }
+
+  const std::string target = workDir + relative;
+  std::string problem;
+  if (relative.back() == '/') {
+    if (!folders.Make(target, problem)) Report(ctx, kGenericError, problem);
+    return;
+  }
+  if (!folders.Make(FolderOf(target), problem)) {
+    Report(ctx, kGenericError, "Entry " + Quoted(name) + " not extracted: " + problem);
+    return;
+  }
+  problem = WriteEntry(archive, index, stat, target, buffer);
+  if (!problem.empty()) {
+    Report(ctx, kGenericError, "Entry " + Quoted(name) + " not extracted: " + problem);
+    return;
+  }
+  KeepModificationTime(target, stat);
+}
+
+/// The files under root as paths below it with "/" separators, sorted, the manifest
+/// first. A folder that cannot be listed is a failure: a JAR missing files is worse than
+/// no new JAR.
+bool ListEntries(const std::string& root, std::vector<std::string>& entries, std::string& problem) {
+  std::error_code error;
+  const fs::path base(root);
+  fs::recursive_directory_iterator it(base, error), end;
+  for (; !error && it != end; it.increment(error)) {
+    std::error_code statError;
+    if (!it->is_regular_file(statError)) continue;
+    entries.push_back(it->path().lexically_relative(base).generic_string());
+  }
+  if (error) {
+    problem = "Cannot list the work folder " + Quoted(root) + ": " + error.message();
+    return false;
+  }
+  std::sort(entries.begin(), entries.end());
+  std::stable_partition(entries.begin(), entries.end(),
+                        [](const std::string& entry) { return entry == kManifest; });
+  return true;
+}
+
+std::string TemporaryNameFor(const std::string& jarPath) {
+  thread_local std::mt19937_64 random{std::random_device{}()};
+  const std::string prefix = FolderOf(jarPath) + "." + FileNameOf(jarPath) + ".";
+  for (;;) {
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, "%016llx.tmp", static_cast<unsigned long long>(random()));
+    std::string candidate = prefix + suffix;
+    std::error_code error;
+    if (!fs::exists(candidate, error)) return candidate;
+  }
+}
+
+/// A file that is removed when the object goes, unless it was kept.
+class TemporaryFile {
+ public:
+  explicit TemporaryFile(std::string path) : path_(std::move(path)) {}
+  ~TemporaryFile() {
+    if (path_.empty()) return;
+    std::error_code ignored;
+    fs::remove(path_, ignored);
+  }
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+  const std::string& Path() const { return path_; }
+  void Keep() { path_.clear(); }
+
+ private:
+  std::string path_;
+};
+
+void PumpOnProgress(zip_t*, double, void* progress) { static_cast<Progress*>(progress)->Pump(); }
+
+bool AddEntry(const Context& ctx, zip_t* archive, const std::string& workDir,
+              const std::string& entry) {
+  const std::string path = workDir + entry;
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* source = zip_source_file_create(path.c_str(), 0, -1, &error);
+  if (source == nullptr) {
+    Report(ctx, zip_error_code_zip(&error),
+           "Cannot add " + Quoted(path) + ": " + zip_error_strerror(&error));
+    zip_error_fini(&error);
+    return false;
+  }
+  zip_error_fini(&error);
+  const zip_int64_t index = zip_file_add(archive, entry.c_str(), source, ZIP_FL_ENC_GUESS);
+  if (index < 0) {
+    zip_source_free(source);
+    Report(ctx, zip_error_code_zip(zip_get_error(archive)),
+           "Cannot add " + Quoted(entry) + ": " + zip_strerror(archive));
+    return false;
+  }
+  const bool stored = IsStoredSuffix(FileNameOf(entry));
+  const auto at = static_cast<zip_uint64_t>(index);
+  if (zip_set_file_compression(archive, at, stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
+                               stored ? 0 : kDeflateLevel) != 0) {
+    Report(ctx, zip_error_code_zip(zip_get_error(archive)),
+           "Cannot set the compression of " + Quoted(entry) + ": " + zip_strerror(archive));
+    return false;
+  }
+  return true;
+}
+
+/// Writes the archive at path; problems name jarPath, the file the user asked for.
+bool WriteArchive(Context& ctx, const std::string& path, const std::string& jarPath,
+                  const std::string& workDir, const std::vector<std::string>& entries) {
+  int code = 0;
+  ZipHandle archive(zip_open(path.c_str(), ZIP_CREATE | ZIP_EXCL, &code));
+  if (!archive) {
+    Report(ctx, code, "Cannot create " + Quoted(jarPath) + ": " + ErrorText(code));
+    return false;
+  }
+  for (const std::string& entry : entries) {
+    if (!AddEntry(ctx, archive.get(), workDir, entry)) return false;
+  }
+  // The data is read and compressed while closing; one pump per entry's share of it.
+  zip_register_progress_callback_with_state(archive.get(),
+                                            1.0 / static_cast<double>(entries.size()),
+                                            PumpOnProgress, nullptr, &ctx.GetProgress());
+  if (zip_close(archive.get()) != 0) {
+    Report(ctx, zip_error_code_zip(zip_get_error(archive.get())),
+           "Cannot write " + Quoted(jarPath) + ": " + zip_strerror(archive.get()));
+    return false;
+  }
+  archive.release();  // zip_close freed it
+  return true;
+}
+
+}  // namespace
+
+bool IsStoredSuffix(std::string_view fileName) {
+  const std::size_t dot = fileName.rfind('.');
+  if (dot == std::string_view::npos) return false;
+  const std::string_view suffix = fileName.substr(dot + 1);
+  return std::any_of(kStoredSuffixes.begin(), kStoredSuffixes.end(), [&](std::string_view s) {
+    return s.size() == suffix.size() &&
+           std::equal(s.begin(), s.end(), suffix.begin(), [](char a, char b) {
+             return a == ((b >= 'A' && b <= 'Z') ? static_cast<char>(b - 'A' + 'a') : b);
+           });
+  });
+}
+
+std::string SafeEntryPath(std::string_view entryName) {
+  if (entryName.empty() || IsSeparator(entryName.front())) return {};
+  if (entryName.size() >= 2 && IsAsciiLetter(entryName[0]) && entryName[1] == ':') return {};
+  std::string path;
+  std::size_t start = 0;
+  while (start <= entryName.size()) {
+    std::size_t end = start;
+    while (end < entryName.size() && !IsSeparator(entryName[end])) ++end;
+    const std::string_view segment = entryName.substr(start, end - start);
+    if (segment == "..") return {};
+    if (!segment.empty() && segment != ".") {
+      path.append(segment);
+      path += '/';
+    }
+    start = end + 1;
+  }
+  if (path.empty()) return {};
+  if (!IsSeparator(entryName.back())) path.pop_back();
+  return path;
+}
+
+bool UnZip(Context& ctx, const std::string& archivePath) {
+  int code = 0;
+  ZipHandle archive(zip_open(archivePath.c_str(), ZIP_RDONLY, &code));
+  if (!archive) {
+    Report(ctx, code, "Cannot open " + Quoted(archivePath) + ": " + ErrorText(code));
+    return false;
+  }
+  const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+  if (count <= 0) return false;
+
+  const std::string workDir = ctx.WorkDir();
+  FolderMaker folders;
+  std::vector<char> buffer(kChunkSize);
+  for (zip_int64_t index = 0; index < count; ++index) {
+    ctx.GetProgress().Pump();
+    ExtractEntry(ctx, archive.get(), static_cast<zip_uint64_t>(index), workDir, folders, buffer);
+  }
+  return true;
+}
+
+bool PackWorkDir(Context& ctx, const std::string& jarPath,
+                 const std::function<void()>& beforeReplace) {
+  const std::string workDir = ctx.WorkDir();
+  if (!DirectoryExists(workDir)) return false;
+  std::vector<std::string> entries;
+  std::string problem;
+  if (!ListEntries(workDir, entries, problem)) {
+    Report(ctx, kGenericError, problem);
+    return false;
+  }
+  if (entries.empty()) {
+    Report(ctx, kGenericError,
+           "Nothing to pack: the work folder " + Quoted(workDir) + " holds no files; " +
+               Quoted(jarPath) + " is left as it was");
+    return false;
+  }
+
+  TemporaryFile temporary(TemporaryNameFor(jarPath));
+  if (!WriteArchive(ctx, temporary.Path(), jarPath, workDir, entries)) return false;
+  if (beforeReplace) beforeReplace();
+  std::error_code error;
+  fs::rename(temporary.Path(), jarPath, error);
+  if (error) {
+    Report(ctx, kGenericError,
+           "Cannot move the new archive to " + Quoted(jarPath) + ": " + error.message());
+    return false;
+  }
+  temporary.Keep();
+  return true;
+}
+
+}  // namespace kov

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "platform/Context.h"
+
+namespace kov {
+
+/// The JAD path of a JAR path: trimmed, its last three characters replaced by "jad".
+std::string JadPathOf(const std::string& jarPath);
+
+/// `CreateJAD`: writes, atomically, the JAD beside the JAR: the lines of WorkDir's
+/// META-INF/MANIFEST.MF, then "MIDlet-Jar-Size: " with the JAR's size (-1 when it cannot
+/// be read) and "MIDlet-Jar-URL: " with its file name, each line ended by CR LF. Answers
+/// true. Throws KovError naming the file when the manifest is missing or unreadable, or the
+/// JAD cannot be written.
+bool CreateJAD(Context& ctx, const std::string& jarPath);
+
+}  // namespace kov
