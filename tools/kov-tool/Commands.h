@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/Notifier.h"
+
+namespace kov::tool {
+
+/// A notifier that keeps the message boxes it is asked to show.
+class CollectingNotifier : public SilentNotifier {
+ public:
+  void MessageBox(const std::string& text) override { boxes.push_back(text); }
+  std::vector<std::string> boxes;
+};
+
+/// The message box text on one line ("\n" shown as " | ").
+std::string OneLine(const std::string& text);
+
+/// The path of Opcode.lst beside the tool.
+std::string OpcodeListPath();
+
+/// `kov-tool dump FILE.class`: prints the fields of TClassFile.
+int RunDump(const std::vector<std::string>& args);
+
+/// `kov-tool disasm FILE.class [METHOD]`: the text form of each method (or the named one).
+int RunDisasm(const std::vector<std::string>& args);
+
+/// `kov-tool roundtrip PATH...`: read and write every class, compare the bytes.
+int RunRoundTrip(const std::vector<std::string>& args);
+
+/// `kov-tool reasm PATH...`: disassemble and assemble every method, compare the code.
+int RunReasm(const std::vector<std::string>& args);
+
+}  // namespace kov::tool
