@@ -32,4 +32,8 @@ int RunRoundTrip(const std::vector<std::string>& args);
 /// `kov-tool reasm PATH...`: disassemble and assemble every method, compare the code.
 int RunReasm(const std::vector<std::string>& args);
 
+/// `kov-tool canvas-places CLASS TEMPLATE PLACES OUT [OPCODES]`: finds each placeholder of a
+/// canvas class and writes the descriptor with its places; 1 when one is missing or repeated.
+int RunCanvasPlaces(const std::vector<std::string>& args);
+
 }  // namespace kov::tool

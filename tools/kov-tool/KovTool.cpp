@@ -25,6 +25,9 @@ constexpr SubTool kSubTools[] = {
      kov::tool::RunRoundTrip},
     {"reasm", "PATH...", "disassemble and assemble every method and compare the code",
      kov::tool::RunReasm},
+    {"canvas-places", "CLASS TEMPLATE PLACES OUT [OPCODES]",
+     "write the places of a canvas class's placeholders into its descriptor",
+     kov::tool::RunCanvasPlaces},
 };
 
 int Usage() {
