@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -138,6 +139,8 @@ class WindowModel {
   bool profilePageShown = false;
   bool generalPageShown = true;
   bool manifestPageShown = true;
+  /// The claim on `WorkDir` while a JAR is open (a WorkDirLock); empty when none is held.
+  std::shared_ptr<void> workDirClaim;
 
   // Lists and grids.
   ListControl canvasList;     ///< "При адаптации использовать Canvas:" (`Canvas`)

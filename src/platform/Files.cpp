@@ -5,6 +5,7 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -22,15 +23,36 @@ std::string WithSlash(std::string folder) {
   return folder;
 }
 
+// Names in the order the original platform's file system gives them: sorted without
+// regard to case (as NTFS keeps its folders), so lists and stored indices are stable
+// whatever order this file system happens to keep.
+bool NameBefore(const std::string& a, const std::string& b) {
+  const auto fold = [](unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; };
+  return std::lexicographical_compare(
+      a.begin(), a.end(), b.begin(), b.end(),
+      [&](char x, char y) { return fold(static_cast<unsigned char>(x)) < fold(static_cast<unsigned char>(y)); });
+}
+
 void ListInto(const std::string& folder, const std::string& below, std::string_view mask,
               std::vector<std::string>& list, bool recurse, bool relative, int form) {
+  struct Entry {
+    std::string name;
+    bool isFolder;
+  };
+  std::vector<Entry> entries;
   std::error_code error;
   fs::directory_iterator it(folder, error);
   for (; !error && it != fs::directory_iterator(); it.increment(error)) {
-    const std::string name = it->path().filename().string();
     std::error_code statusError;
     // Symbolic links to folders are not followed, so a link cannot make the listing loop.
-    if (it->symlink_status(statusError).type() == fs::file_type::directory) {
+    entries.push_back({it->path().filename().string(),
+                       it->symlink_status(statusError).type() == fs::file_type::directory});
+  }
+  std::sort(entries.begin(), entries.end(),
+            [](const Entry& a, const Entry& b) { return NameBefore(a.name, b.name); });
+  for (const Entry& entry : entries) {
+    const std::string& name = entry.name;
+    if (entry.isFolder) {
       if (recurse) {
         ListInto(folder + name + "/", below + name + "/", mask, list, recurse, relative, form);
       }

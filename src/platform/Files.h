@@ -8,7 +8,8 @@
 namespace kov {
 
 /// `ListFiles`: appends to `list` the files under `folder` whose names match `mask`
-/// (MatchesMask), in the order the file system enumerates them; with `recurse`, a
+/// (MatchesMask), each folder's entries in name order without regard to case (the order
+/// the original platform's file system gives); with `recurse`, a
 /// subfolder's files are listed at the point where the subfolder is met. Each entry is, in
 /// this order of precedence: with `relative`, the path below `folder` beginning with "/";
 /// with `form` 1, the full path (`folder` joined with the path below it); otherwise the

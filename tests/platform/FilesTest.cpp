@@ -49,16 +49,12 @@ TEST_F(FilesTest, ListFilesForms) {
   EXPECT_THAT(missing, UnorderedElementsAre("kept"));  // appends, never clears
 }
 
-TEST_F(FilesTest, ListFilesPutsSubfolderFilesWhereTheFolderIsMet) {
+TEST_F(FilesTest, ListFilesGoesInNameOrderWithSubfoldersWhereTheyAreMet) {
   std::vector<std::string> all;
   ListFiles(dir_.Path(), "*", all, true, true, 1);
-  ASSERT_EQ(all.size(), 5u);
-  // Files of one folder stay together: the two img/ files sit next to each other.
-  const auto first = std::find_if(all.begin(), all.end(),
-                                  [](const std::string& e) { return e.rfind("/img/", 0) == 0; });
-  ASSERT_NE(first, all.end());
-  ASSERT_NE(first + 1, all.end());
-  EXPECT_EQ((first + 1)->rfind("/img/", 0), 0u);
+  // Case does not count for the order; a subfolder's files come where the folder is met.
+  EXPECT_EQ(all, (std::vector<std::string>{"/a.class", "/img/deep/Title.PNG", "/img/logo.png",
+                                           "/META-INF/MANIFEST.MF", "/Nokia.jap"}));
 }
 
 TEST_F(FilesTest, DeleteTreeRemovesReadOnlyContent) {

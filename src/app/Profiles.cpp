@@ -1,0 +1,166 @@
+#include "app/Profiles.h"
+
+#include <exception>
+
+#include "catalog/CatalogFiles.h"
+#include "catalog/EnableRules.h"
+#include "catalog/KeyLayouts.h"
+#include "platform/Error.h"
+#include "platform/Files.h"
+#include "platform/Ini.h"
+
+namespace kov {
+namespace {
+
+void RefillNames(WindowModel& model) {
+  FillProfileNames(model);
+  SetProfileName(model, std::string());
+}
+
+}  // namespace
+
+bool LoadProfile(WindowModel& model, const std::string& path) {
+  const IniFile ini = IniFile::Load(path);
+  AdaptOptions& o = model.options;
+  o.JAD = ini.ReadBool("General", "CreateJAD", false);
+  o.BAK = ini.ReadBool("General", "CreateBAK", true);
+  o.music = ini.ReadBool("General", "NoAddMusic", false);
+  o.AddApi = ini.ReadBool("General", "AddApi", false);
+  o.AutoAPI = ini.ReadBool("General", "AutoAPI", false);
+  model.canvasList.SelectText(ini.ReadString("General", "CanvasName", "Canvas Clasic"));
+
+  o.SetFull = ini.ReadBool("Displey", "SetFullScreen", true);
+  model.sourceSizes.SelectText(ini.ReadString("Displey", "ToSize", "176x220"));
+  model.targetSizes.SelectText(ini.ReadString("Displey", "FromSize", "176x220"));
+  o.ImageReSize = ini.ReadBool("Displey", "ImageReSize", false);
+  o.ReSizeScreen = ini.ReadBool("Displey", "ReSizeScreen", true);
+  o.PNGOptimize = ini.ReadBool("Displey", "PNGOptimize", false);
+  o.dWid = ini.ReadBool("Displey", "dWid", false);
+  o.Wid = ini.ReadString("Displey", "Wid", "10");
+  o.NoAdaptDisp = ini.ReadBool("Displey", "NoAdaptDisp", false);
+
+  o.NoKey = ini.ReadBool("Key", "NoAdaptKey", false);
+  model.targetLayouts.SelectText(ini.ReadString("Key", "FromKey", "Error"));
+  TargetLayoutChanged(model);
+  model.sourceLayouts.SelectText(ini.ReadString("Key", "ToKey", "Error"));
+  o.OnRePres = ini.ReadBool("Key", "OnRePres", true);
+  o.OnRelas = ini.ReadBool("Key", "OnRelas", true);
+  o.AutoKey = ini.ReadBool("Key", "AutoKey", false);
+  model.touchMaps.SelectIndex(ini.ReadInt("Key", "TouchMap", 0));
+
+  o.AutoNokiaFIX = ini.ReadBool("Mode", "NokiaCanvFix", true);
+  o.FullAsm = ini.ReadBool("Mode", "FullAsm", true);
+  o.Asm = ini.ReadBool("Mode", "Asm", false);
+  model.Changed(ModelPart::kOptions);
+  model.Changed(ModelPart::kLists);
+  // The boxes' click rules follow their new states, as the window's boxes would.
+  ApplyOptionRules(model);
+  return true;
+}
+
+void SaveProfile(WindowModel& model, const std::string& path) {
+  const AdaptOptions& o = model.options;
+  IniFile ini = IniFile::Load(path);
+  const auto flag = [&](std::string_view section, std::string_view key, bool value) {
+    ini.Write(section, key, value ? "1" : "0");
+  };
+  flag("General", "CreateJAD", o.JAD);
+  flag("General", "CreateBAK", o.BAK);
+  flag("General", "NoAddMusic", o.music);
+  flag("General", "AddApi", o.AddApi);
+  flag("General", "AutoAPI", o.AutoAPI);
+  ini.Write("General", "CanvasName", model.canvasList.Shown());
+  flag("Displey", "SetFullScreen", o.SetFull);
+  ini.Write("Displey", "ToSize", model.sourceSizes.Shown());
+  ini.Write("Displey", "FromSize", model.targetSizes.Shown());
+  flag("Displey", "ImageReSize", o.ImageReSize);
+  flag("Displey", "ReSizeScreen", o.ReSizeScreen);
+  flag("Displey", "PNGOptimize", o.PNGOptimize);
+  flag("Displey", "dWid", o.dWid);
+  ini.Write("Displey", "Wid", o.Wid);
+  flag("Displey", "NoAdaptDisp", o.NoAdaptDisp);
+  flag("Key", "NoAdaptKey", o.NoKey);
+  ini.Write("Key", "FromKey", model.targetLayouts.Shown());
+  ini.Write("Key", "ToKey", model.sourceLayouts.Shown());
+  flag("Key", "OnRePres", o.OnRePres);
+  flag("Key", "OnRelas", o.OnRelas);
+  flag("Key", "AutoKey", o.AutoKey);
+  ini.Write("Key", "TouchMap", std::to_string(model.touchMaps.selected));
+  flag("Mode", "NokiaCanvFix", o.AutoNokiaFIX);
+  flag("Mode", "FullAsm", o.FullAsm);
+  flag("Mode", "Asm", o.Asm);
+  ini.Save(path);
+  model.context.GetNotifier().ShowMes(model.context.Text(80, "Interfeas"));
+}
+
+bool LoadProfileFromMenu(WindowModel& model, const std::string& path) {
+  if (!FileExists(path)) return false;
+  LoadProfile(model, path);
+  model.context.GetNotifier().ShowMes(model.context.Text(81, "Interfeas"));
+  return true;
+}
+
+void FillProfileNames(WindowModel& model) {
+  model.profileNames.Clear();
+  ListFiles(BelowProgramDir(model.context.ProgramDir(), "profile/"), "*.jap",
+            model.profileNames.entries, true, false, 0);
+  model.Changed(ModelPart::kLists);
+}
+
+void CreateProfile(WindowModel& model) {
+  FillProfileNames(model);
+  model.profilePageShown = true;
+  model.generalPageShown = false;
+  model.manifestPageShown = false;
+  // The mode is entered before the pages are enabled: the touch group, which otherwise
+  // needs an open JAR, is then editable too.
+  model.profileEditMode = true;
+  std::exception_ptr canvasError;
+  try {
+    SetEnabled(model, true);
+  } catch (const KovError&) {
+    canvasError = std::current_exception();
+  }
+  for (const Control control : {Control::kMenuAutoSave, Control::kMenuDragAdapt, Control::kMenuOpen,
+                                Control::kMenuRestore, Control::kMenuAdapt}) {
+    model.SetEnabled(control, false);
+  }
+  model.SetEnabled(Control::kProfileSave, !model.profileName.empty());
+  model.Changed(ModelPart::kState);
+  model.Changed(ModelPart::kEnabled);
+  if (canvasError) std::rethrow_exception(canvasError);
+}
+
+bool ProfileNameAccepts(std::string_view typed) {
+  return typed.find_first_of(kRefusedNameCharacters) == std::string_view::npos;
+}
+
+bool TypeProfileName(WindowModel& model, std::string_view typed) {
+  if (!ProfileNameAccepts(typed)) return false;
+  SetProfileName(model, model.profileName + std::string(typed));
+  return true;
+}
+
+void SetProfileName(WindowModel& model, std::string name) {
+  model.profileName = std::move(name);
+  model.SetEnabled(Control::kProfileSave, !model.profileName.empty());
+  model.Changed(ModelPart::kOptions);
+  model.Changed(ModelPart::kEnabled);
+}
+
+void SaveNamedProfile(WindowModel& model) {
+  if (model.profileName.empty() || !ProfileNameAccepts(model.profileName) ||
+      model.profileName == "..") {
+    throw KovError("'" + model.profileName + "' is not a valid profile name");
+  }
+  SaveProfile(model,
+              BelowProgramDir(model.context.ProgramDir(), "profile/") + model.profileName + ".jap");
+  RefillNames(model);
+}
+
+void SaveProfileAs(WindowModel& model, const std::string& path) {
+  SaveProfile(model, path);
+  RefillNames(model);
+}
+
+}  // namespace kov
