@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "platform/Context.h"
+
+namespace kov {
+
+/// `StripScreenMethods`: removes from the class every method whose name constant is exactly
+/// "sizeChanged", "getHeight" or "getWidth" and writes the class back. Answers true. Throws
+/// KovError when the file cannot be read, parsed or written.
+bool StripScreenMethods(Context& context, const std::string& path);
+
+/// `FixNokiaCanvas`: every UTF-8 constant exactly equal to "com/nokia/mid/ui/FullCanvas"
+/// becomes "com/vuzevuvad/fullscreen/FullCn" (descriptors that contain the name stay); the
+/// class is written back when one did. Answers whether one did. Throws KovError when the file
+/// cannot be read, parsed or written.
+bool FixNokiaCanvas(Context& context, const std::string& path);
+
+}  // namespace kov

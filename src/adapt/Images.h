@@ -1,0 +1,60 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "model/Controls.h"
+#include "platform/Context.h"
+
+namespace kov {
+
+/// A picture's width and height as the PNG header gives them.
+struct PngSize {
+  int width = 0;
+  int height = 0;
+};
+
+/// `ReadPngSize` on the first bytes of a file: after the 8-byte PNG signature, the 16-bit
+/// big-endian numbers at offsets 18 (width) and 22 (height); nothing when the signature does
+/// not match or the bytes end before offset 24.
+std::optional<PngSize> PngSizeOf(std::string_view header);
+
+/// `ReadPngSize`: PngSizeOf on the file's first 24 bytes; nothing when the file cannot be
+/// read or is no PNG.
+std::optional<PngSize> ReadPngSize(const std::string& path);
+
+/// A size as the log and the page write it: width, "x", height ("176x220").
+std::string SizeText(int width, int height);
+
+/// The full path of an `ImageList` entry (a path below WorkDir beginning with "/").
+std::string ImagePath(const Context& ctx, std::string_view entry);
+
+/// `ResizeImages`: scales every checked picture of the list in place by tw/sw across and
+/// th/sh down (sizes rounded half to even, at least 1), nearest neighbour, transparency
+/// kept; logs 66, then 45 (both ratios above 1) or 46 per picture with the entry, the old
+/// and the new size, then 67 with the count. Throws KovError when a source side is not
+/// positive, or naming the file when it cannot be read, decoded or written, or would be
+/// beyond the picture size limit.
+void ResizeImages(Context& ctx, const CheckListControl& images, int tw, int sw, int th, int sh);
+
+/// "Выбрать автоматически": checks every entry whose picture is as wide as the source
+/// screen (the number before the first "x" of sourceSize), or higher than 115 with its
+/// height's decimal text inside sourceSize from the fourth character on. Never unchecks;
+/// entries that are no PNG are left alone. Throws KovError when the width is not a number.
+void AutoSelectImages(const Context& ctx, CheckListControl& images, std::string_view sourceSize);
+
+/// "Выбрать все": checks every entry.
+void SelectAllImages(CheckListControl& images);
+
+/// What the page shows for the selected image: "Эскиз:" and "Размер:".
+struct ImagePreview {
+  Picture picture;
+  std::string sizeText;  ///< "WxH", empty when the file is no PNG
+};
+
+/// The preview of the selected entry; empty when nothing is selected. Throws KovError naming
+/// the file when it cannot be decoded.
+ImagePreview PreviewImage(const Context& ctx, const CheckListControl& images);
+
+}  // namespace kov
