@@ -20,7 +20,7 @@ namespace kov::tool {
 namespace {
 
 /// One line of places.txt: which instruction carries the placeholder of a descriptor key.
-struct PlaceSpec {
+struct PlaceEntry {
   std::string key;          ///< "Section.Key" of the descriptor
   std::string instruction;  ///< sipush, bipush or iconst_1
   std::string valueText;    ///< the operand as written ("0x7A01"), "-" for iconst_1
@@ -55,9 +55,9 @@ std::vector<std::string> SplitWords(const std::string& line) {
 }
 
 /// Parses places.txt; "#" starts a comment line. Errors say "file:line: message".
-std::vector<PlaceSpec> ReadPlaceTable(const std::string& path) {
+std::vector<PlaceEntry> ReadPlaceTable(const std::string& path) {
   std::istringstream in(ReadFileBytes(path));
-  std::vector<PlaceSpec> specs;
+  std::vector<PlaceEntry> entries;
   std::unordered_set<std::string> keys;
   int lineNumber = 0;
   for (std::string line; std::getline(in, line);) {
@@ -66,27 +66,27 @@ std::vector<PlaceSpec> ReadPlaceTable(const std::string& path) {
     if (words.empty() || words[0].starts_with('#')) continue;
     const std::string where = path + ":" + std::to_string(lineNumber) + ": ";
     if (words.size() != 4) throw KovError(where + "expected KEY INSTRUCTION VALUE ANCHOR");
-    PlaceSpec spec{words[0], words[1], words[2], -1, words[3]};
-    if (!keys.insert(spec.key).second) throw KovError(where + spec.key + " is listed twice");
-    if (spec.instruction == "sipush" || spec.instruction == "bipush") {
-      const long limit = spec.instruction == "sipush" ? 0xFFFF : 0xFF;
-      const bool prefixed = spec.valueText.starts_with("0x") || spec.valueText.starts_with("0X");
-      const long value = prefixed ? HexValue(std::string_view(spec.valueText).substr(2)) : -1;
+    PlaceEntry entry{words[0], words[1], words[2], -1, words[3]};
+    if (!keys.insert(entry.key).second) throw KovError(where + entry.key + " is listed twice");
+    if (entry.instruction == "sipush" || entry.instruction == "bipush") {
+      const long limit = entry.instruction == "sipush" ? 0xFFFF : 0xFF;
+      const bool prefixed = entry.valueText.starts_with("0x") || entry.valueText.starts_with("0X");
+      const long value = prefixed ? HexValue(std::string_view(entry.valueText).substr(2)) : -1;
       if (value < 0 || value > limit) {
-        throw KovError(where + "'" + spec.valueText + "' is not a hex " + spec.instruction +
+        throw KovError(where + "'" + entry.valueText + "' is not a hex " + entry.instruction +
                        " operand (0x...)");
       }
-      spec.value = static_cast<int>(value);
-    } else if (spec.instruction == "iconst_1") {
-      if (spec.valueText != "-" || spec.anchor == "-") {
+      entry.value = static_cast<int>(value);
+    } else if (entry.instruction == "iconst_1") {
+      if (entry.valueText != "-" || entry.anchor == "-") {
         throw KovError(where + "iconst_1 takes no value and needs an anchor field");
       }
     } else {
-      throw KovError(where + "unknown instruction '" + spec.instruction + "'");
+      throw KovError(where + "unknown instruction '" + entry.instruction + "'");
     }
-    specs.push_back(std::move(spec));
+    entries.push_back(std::move(entry));
   }
-  return specs;
+  return entries;
 }
 
 /// The pool slot at a 1-based index given as hex, or nullptr outside the pool.
@@ -182,39 +182,39 @@ struct PlaceResult {
 };
 
 /// The one instruction that carries the placeholder, across the code of every method.
-PlaceResult FindPlace(const PlaceSpec& spec, const TClassFile& cls,
+PlaceResult FindPlace(const PlaceEntry& entry, const TClassFile& cls,
                       const std::vector<std::vector<Instruction>>& methods) {
   const std::string what =
-      spec.instruction + (spec.value >= 0 ? " " + spec.valueText : std::string());
-  const bool anchored = spec.anchor != "-";
+      entry.instruction + (entry.value >= 0 ? " " + entry.valueText : std::string());
+  const bool anchored = entry.anchor != "-";
   std::vector<const Instruction*> hits;
   std::size_t unstored = 0;
   for (const std::vector<Instruction>& code : methods) {
     for (std::size_t i = 0; i < code.size(); ++i) {
       const Instruction& instruction = code[i];
-      if (instruction.mnemonic != spec.instruction) continue;
-      if (spec.value >= 0 && HexValue(instruction.operand) != spec.value) continue;
+      if (instruction.mnemonic != entry.instruction) continue;
+      if (entry.value >= 0 && HexValue(instruction.operand) != entry.value) continue;
       const bool stored = anchored && i + 1 < code.size() && code[i + 1].mnemonic == "putstatic" &&
-                          IsOwnField(cls, code[i + 1].operand, spec.anchor);
+                          IsOwnField(cls, code[i + 1].operand, entry.anchor);
       // A bare iconst_1 is everywhere: only the one that sets the anchor field is the switch.
-      if (spec.value < 0 && !stored) continue;
+      if (entry.value < 0 && !stored) continue;
       if (anchored && !stored) ++unstored;
       hits.push_back(&instruction);
     }
   }
   PlaceResult result;
   if (hits.empty()) {
-    result.error = "no " + what + (anchored ? " stored into field " + spec.anchor : "") +
+    result.error = "no " + what + (anchored ? " stored into field " + entry.anchor : "") +
                    " in the code of the class";
   } else if (hits.size() > 1) {
-    result.error = what + (spec.value < 0 ? " stored into field " + spec.anchor : "") + " occurs " +
+    result.error = what + (entry.value < 0 ? " stored into field " + entry.anchor : "") + " occurs " +
                    std::to_string(hits.size()) + " times in the code, expected once";
   } else if (unstored > 0) {
-    result.error = what + " is not stored into field " + spec.anchor + " by the next instruction";
+    result.error = what + " is not stored into field " + entry.anchor + " by the next instruction";
   } else {
     result.opcodeOffset = hits[0]->fileOffset;
     // The opcode's first digit, or past the opcode to the operand's first digit.
-    result.place = 2 * result.opcodeOffset + 1 + (spec.value >= 0 ? 2 : 0);
+    result.place = 2 * result.opcodeOffset + 1 + (entry.value >= 0 ? 2 : 0);
   }
   return result;
 }
@@ -250,11 +250,11 @@ void ForEachPlaceToken(const std::string& text, Visit visit) {
 }
 
 /// One row of the table printed on standard output.
-std::string TableRow(const PlaceSpec& spec, const PlaceResult& result) {
+std::string TableRow(const PlaceEntry& entry, const PlaceResult& result) {
   char row[160];
   std::snprintf(row, sizeof row, "%-19s %-9s %-7s %-13s opcode at byte %5zu  place %zu\n",
-                spec.key.c_str(), spec.instruction.c_str(), spec.valueText.c_str(),
-                spec.anchor.c_str(), result.opcodeOffset, result.place);
+                entry.key.c_str(), entry.instruction.c_str(), entry.valueText.c_str(),
+                entry.anchor.c_str(), result.opcodeOffset, result.place);
   return row;
 }
 
@@ -269,7 +269,7 @@ int RunCanvasPlaces(const std::vector<std::string>& args) {
   const std::string& placesPath = args[2];
   const std::string& outPath = args[3];
   const OpcodeTable table = LoadOpcodeTable(args.size() == 5 ? args[4] : OpcodeListPath());
-  const std::vector<PlaceSpec> specs = ReadPlaceTable(placesPath);
+  const std::vector<PlaceEntry> entries = ReadPlaceTable(placesPath);
   const std::string text = ReadFileBytes(templatePath);
 
   NullProgress progress;
@@ -284,21 +284,21 @@ int RunCanvasPlaces(const std::vector<std::string>& args) {
   ForEachPlaceToken(text, [&](std::size_t begin, std::size_t end) {
     const std::string key = text.substr(begin + 1, end - begin - 2);
     if (!wanted.insert(key).second) return;
-    const bool listed = std::any_of(specs.begin(), specs.end(),
-                                    [&](const PlaceSpec& spec) { return spec.key == key; });
+    const bool listed = std::any_of(entries.begin(), entries.end(),
+                                    [&](const PlaceEntry& entry) { return entry.key == key; });
     if (!listed) errors.push_back(key + ": no placeholder listed in " + placesPath);
   });
   std::unordered_map<std::string, std::string> placeOf;
   std::string report;
-  for (const PlaceSpec& spec : specs) {
-    if (!wanted.contains(spec.key)) continue;
-    const PlaceResult result = FindPlace(spec, cls, methods);
+  for (const PlaceEntry& entry : entries) {
+    if (!wanted.contains(entry.key)) continue;
+    const PlaceResult result = FindPlace(entry, cls, methods);
     if (!result.error.empty()) {
-      errors.push_back(spec.key + ": " + result.error);
+      errors.push_back(entry.key + ": " + result.error);
       continue;
     }
-    placeOf[spec.key] = std::to_string(result.place);
-    report += TableRow(spec, result);
+    placeOf[entry.key] = std::to_string(result.place);
+    report += TableRow(entry, result);
   }
   if (!errors.empty()) {
     for (const std::string& error : errors) std::cerr << classPath << ": " << error << "\n";
