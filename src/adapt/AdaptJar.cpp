@@ -228,6 +228,8 @@ bool AdaptJar(WindowModel& model) {
 
   // Renames, added files, manifest lines.
   const CanvasKind kind = RenameCanvases(ctx, model.classList, keysActive);
+  // The vendor rename deletes the vendor folder: its classes are no longer in the JAR.
+  std::erase_if(model.classList, [](const std::string& path) { return !FileExists(path); });
   WriteAddedFiles(ctx, o);
   if (o.ExtOption.MANIFEST) MergeManifest(ctx, o.ExtOption.Param, o.ExtOption.MRepl);
   const ScreenInputs screen =

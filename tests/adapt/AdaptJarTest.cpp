@@ -20,6 +20,8 @@
 #include "platform/Text.h"
 #include "support/TestSupport.h"
 
+#include "AdaptRunSupport.h"
+
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::Not;
@@ -27,17 +29,11 @@ using ::testing::Not;
 namespace kov {
 namespace {
 
-int IndexOf(const ListControl& list, const std::string& text) {
-  const auto at = std::find(list.entries.begin(), list.entries.end(), text);
-  return at == list.entries.end() ? -1 : static_cast<int>(at - list.entries.begin());
-}
-
-std::string Quoted(const std::string& text) { return "'" + text + "'"; }
-
-/// The fixture games and the phone harness the build makes beside the program folder.
-std::string BuildPath(const std::string& relative) {
-  return fs::weakly_canonical(test::ProgramDir() + "../" + relative).string();
-}
+using test::BuildPath;
+using test::ClassesIn;
+using test::IndexOf;
+using test::Quoted;
+using test::RunOnPhone;
 
 /// A program folder with the shipped data, a model set up as the start-up sets it, and the
 /// race game (Siemens keys, 132x176) opened for a Nokia phone.
@@ -146,17 +142,6 @@ bool InOrder(const std::vector<int>& all, const std::vector<int>& want) {
   return at == want.size();
 }
 
-/// The class entries of a JAR.
-std::vector<std::string> ClassesIn(const std::string& jar) {
-  int status = 0;
-  const std::string listing = test::RunCommand("unzip -Z1 " + Quoted(jar), &status);
-  std::vector<std::string> classes;
-  for (const std::string& line : SplitLines(listing)) {
-    if (line.ends_with(".class")) classes.push_back(line);
-  }
-  return classes;
-}
-
 /// javap's disassembly of classes of a JAR; empty with the status set when it fails.
 std::string Javap(const std::string& jar, const std::vector<std::string>& entries, int* status) {
   std::string command = "javap -c -p -classpath " + Quoted(jar);
@@ -168,17 +153,6 @@ std::string Javap(const std::string& jar, const std::vector<std::string>& entrie
 
 std::string Entry(const std::string& jar, const std::string& name) {
   return test::RunCommand("unzip -p " + Quoted(jar) + " " + Quoted(name));
-}
-
-/// The harness output of the adapted game on a screen, with a script of events.
-std::string RunOnPhone(const std::string& jar, const std::string& size,
-                       const std::string& scriptPath, int* status) {
-  const std::string classPath = BuildPath("tests/fixtures/java/harness") + ":" +
-                                BuildPath("data/java/api_nokia") + ":" +
-                                BuildPath("data/java/stubs") + ":" + jar;
-  return test::RunCommand("java -cp " + Quoted(classPath) + " Harness " + Quoted(jar) + " " +
-                              size + " " + Quoted(scriptPath) + " 2>&1",
-                          status);
 }
 
 TEST_F(AdaptJarTest, AdaptsTheRaceGameForANokiaPhone) {
