@@ -42,29 +42,7 @@ class AdaptJarTest : public ::testing::Test {
   void SetUp() override {
     fixture_ = BuildPath("fixtures/race.jar");
     if (!FileExists(fixture_)) GTEST_SKIP() << "fixture JAR not built: " << fixture_;
-    fs::create_directories(prog_);
-    for (const char* entry : {"key", "map", "API", "touchmap", "IntMasks.ini", "Opcode.lst",
-                              "KOV.ini"}) {
-      fs::copy(test::ProgramDir() + entry, prog_ + entry, fs::copy_options::recursive);
-    }
-    std::string language = "[Strings]\r\n";
-    for (int number = 0; number < 100; ++number) {
-      language += std::to_string(number) + "=" + std::to_string(number) + " %s %s2 %s3\r\n";
-    }
-    root_.Write("prog/lng/Test.lng", language);
-
-    LoadCanvasCatalogue(model_);
-    LoadKeyLayouts(model_);
-    LoadApiPackages(model_);
-    FillKeyNames(model_);
-    LoadApiTable(model_, prog_ + "KOV.ini");
-    ctx_.SetLanguageFile("/lng/Test.lng");
-    const IniFile kov = IniFile::Load(prog_ + "KOV.ini");
-    model_.targetSizes.Clear();
-    for (int j = 1; j <= kov.ReadInt("Screen", "n", 0); ++j) {
-      model_.targetSizes.entries.push_back(kov.ReadString("Screen", std::to_string(j), ""));
-    }
-    model_.sourceSizes.entries = model_.targetSizes.entries;
+    PrepareProgramFolder(root_, prog_, ctx_, model_);
 
     model_.Subscribe([this](ModelPart part) {
       if (part == ModelPart::kProgress) overall_.push_back(model_.progress.overall);

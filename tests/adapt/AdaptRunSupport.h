@@ -67,33 +67,40 @@ inline std::string RunOnPhone(const std::string& jar, const std::string& size,
                     status);
 }
 
+/// Fills a program folder below `root` with the shipped data and a language file that shows
+/// each message's number and arguments, and sets the model up as the start-up does.
+inline void PrepareProgramFolder(const TempDir& root, const std::string& prog, Context& ctx,
+                                 WindowModel& model) {
+  namespace fs = std::filesystem;
+  fs::create_directories(prog);
+  for (const char* entry : {"key", "map", "API", "touchmap", "IntMasks.ini", "Opcode.lst",
+                            "KOV.ini"}) {
+    fs::copy(ProgramDir() + entry, prog + entry, fs::copy_options::recursive);
+  }
+  std::string language = "[Strings]\r\n";
+  for (int number = 0; number < 100; ++number) {
+    language += std::to_string(number) + "=" + std::to_string(number) + " %s %s2 %s3\r\n";
+  }
+  root.Write("prog/lng/Test.lng", language);
+  LoadCanvasCatalogue(model);
+  LoadKeyLayouts(model);
+  LoadApiPackages(model);
+  FillKeyNames(model);
+  LoadApiTable(model, prog + "KOV.ini");
+  ctx.SetLanguageFile("/lng/Test.lng");
+  const IniFile kov = IniFile::Load(prog + "KOV.ini");
+  model.targetSizes.Clear();
+  for (int j = 1; j <= kov.ReadInt("Screen", "n", 0); ++j) {
+    model.targetSizes.entries.push_back(kov.ReadString("Screen", std::to_string(j), ""));
+  }
+  model.sourceSizes.entries = model.targetSizes.entries;
+}
+
 /// A program folder with the shipped data and a model set up as the start-up sets it.
 class AdaptRunFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    namespace fs = std::filesystem;
-    fs::create_directories(prog_);
-    for (const char* entry : {"key", "map", "API", "touchmap", "IntMasks.ini", "Opcode.lst",
-                              "KOV.ini"}) {
-      fs::copy(ProgramDir() + entry, prog_ + entry, fs::copy_options::recursive);
-    }
-    std::string language = "[Strings]\r\n";
-    for (int number = 0; number < 100; ++number) {
-      language += std::to_string(number) + "=" + std::to_string(number) + " %s %s2 %s3\r\n";
-    }
-    root_.Write("prog/lng/Test.lng", language);
-    LoadCanvasCatalogue(model_);
-    LoadKeyLayouts(model_);
-    LoadApiPackages(model_);
-    FillKeyNames(model_);
-    LoadApiTable(model_, prog_ + "KOV.ini");
-    ctx_.SetLanguageFile("/lng/Test.lng");
-    const IniFile kov = IniFile::Load(prog_ + "KOV.ini");
-    model_.targetSizes.Clear();
-    for (int j = 1; j <= kov.ReadInt("Screen", "n", 0); ++j) {
-      model_.targetSizes.entries.push_back(kov.ReadString("Screen", std::to_string(j), ""));
-    }
-    model_.sourceSizes.entries = model_.targetSizes.entries;
+    PrepareProgramFolder(root_, prog_, ctx_, model_);
   }
 
   /// Copies `source` into a games folder of its own and chooses the phones and screens.
