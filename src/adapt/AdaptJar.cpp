@@ -270,7 +270,7 @@ bool AdaptJar(WindowModel& model) {
     if (o.BAK) ctx.LogMessage(68, FileNameOf(BackupName(model.jarPath)));
   });
   ctx.LogMessage(packed ? 23 : 24);
-  if (o.JAD) {
+  if (o.JAD && packed) {  // a JAD must describe the JAR beside it
     CreateJAD(ctx, output);
     ctx.LogMessage(25);
   }
@@ -281,7 +281,7 @@ bool AdaptJar(WindowModel& model) {
   DeleteTree(ctx.WorkDir());
   ctx.LogMessage(28);
   CloseWindow(model);
-  return true;
+  return packed;
 }
 
 }  // namespace kov

@@ -32,8 +32,9 @@ std::size_t LastMaskCount();
 /// `AdaptJar`: the adaptation run over the open JAR, step by step: renames, marker and user
 /// files, manifest lines, screen-size patching, melodies, API packages, the helper canvas,
 /// the Nokia canvas fix, images, the output name with the backup rule, packing, the JAD,
-/// WorkDir removed and the window closed (its claim on WorkDir given back). Answers false,
-/// doing nothing, when no JAR is open. An error of a step is thrown on: WorkDir keeps what
+/// WorkDir removed and the window closed (its claim on WorkDir given back). Answers whether
+/// the adapted JAR was written: false, doing nothing, when no JAR is open, and false after
+/// the whole run when packing failed (message 24; the input is untouched). An error of a step is thrown on: WorkDir keeps what
 /// was done, nothing is packed, and the JAR stays open (claim held) so it can be closed.
 bool AdaptJar(WindowModel& model);
 

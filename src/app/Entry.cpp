@@ -1,9 +1,12 @@
 #include "app/Entry.h"
 
 #include <cstdlib>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
+
+#include "app/Batch.h"
 
 namespace kov {
 namespace {
@@ -13,6 +16,48 @@ bool IsSet(const char* value) { return value != nullptr && *value != '\0'; }
 int ReportModeNotBuilt(std::ostream& err, std::string_view mode) {
   err << "kov: " << mode << " is not available in this build yet\n" << std::flush;
   return kModeNotBuiltStatus;
+}
+
+/// Lets the console display make room before a message is written over its line.
+class InterruptingNotifier : public Notifier {
+ public:
+  InterruptingNotifier(Notifier& inner, BatchConsole& console) : inner_(inner), console_(console) {}
+
+  void MessageBox(const std::string& text) override {
+    console_.Interrupt();
+    inner_.MessageBox(text);
+  }
+  void ShowMes(const std::string& message) override {
+    console_.Interrupt();
+    inner_.ShowMes(message);
+  }
+  std::string ShowWriteMes(const std::string& prompt, const std::string& initial) override {
+    console_.Interrupt();
+    return inner_.ShowWriteMes(prompt, initial);
+  }
+  std::string InputBox(const std::string& caption, const std::string& prompt,
+                       const std::string& initial) override {
+    console_.Interrupt();
+    return inner_.InputBox(caption, prompt, initial);
+  }
+
+ private:
+  Notifier& inner_;
+  BatchConsole& console_;
+};
+
+int RunConsole(Context& context, const CommandLine& commandLine, const EntryStreams& streams) {
+  if (commandLine.noProgress) {
+    return static_cast<int>(RunBatch(context, commandLine.batch, nullptr));
+  }
+  // The console window belongs to the desktop build; here the display is drawn as text.
+  TextConsole console(streams.err, streams.errIsTerminal);
+  Notifier& notifier = context.GetNotifier();
+  InterruptingNotifier interrupting(notifier, console);
+  context.SetNotifier(interrupting);
+  const BatchStatus status = RunBatch(context, commandLine.batch, &console);
+  context.SetNotifier(notifier);
+  return static_cast<int>(status);
 }
 
 }  // namespace
@@ -27,24 +72,24 @@ bool HasDisplay() {
                     std::getenv("QT_QPA_PLATFORM"));
 }
 
-int RunEntry(Context& context, const CommandLine& commandLine, bool hasDisplay, std::ostream& out,
-             std::ostream& err) {
+int RunEntry(Context& context, const CommandLine& commandLine, bool hasDisplay,
+             const EntryStreams& streams) {
   if (commandLine.showUsage) {
     if (hasDisplay) {
       context.GetNotifier().MessageBox(std::string(kUsageText));
     } else {
-      out << kUsageText << '\n' << std::flush;
+      streams.out << kUsageText << '\n' << std::flush;
     }
   }
   switch (commandLine.mode) {
     case RunMode::kConsole:
-      return ReportModeNotBuilt(err, "the console batch (/NoMainForm)");
+      return RunConsole(context, commandLine, streams);
     case RunMode::kProfileEditing:
-      return ReportModeNotBuilt(err, "profile-editing mode (/CreateProfile)");
+      return ReportModeNotBuilt(streams.err, "profile-editing mode (/CreateProfile)");
     case RunMode::kWindowed:
       break;
   }
-  return ReportModeNotBuilt(err, "the main window");
+  return ReportModeNotBuilt(streams.err, "the main window");
 }
 
 }  // namespace kov

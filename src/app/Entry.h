@@ -17,10 +17,19 @@ bool HasDisplay(const char* display, const char* waylandDisplay, const char* qtP
 /// HasDisplay for this process's environment.
 bool HasDisplay();
 
+/// Where the entry writes what no window shows.
+struct EntryStreams {
+  std::ostream& out;
+  std::ostream& err;
+  bool errIsTerminal = false;  ///< the console display redraws one line in place
+};
+
 /// The entry after the command line is read: "/?" shows the usage (in a message box
 /// through the context's notifier when there is a display, else on `out`), then the mode
-/// the command line selects runs. Answers the program's exit status.
-int RunEntry(Context& context, const CommandLine& commandLine, bool hasDisplay, std::ostream& out,
-             std::ostream& err);
+/// the command line selects runs: the console batch with its display on `err` unless
+/// "/NoProgress" (the batch's messages go to the context's notifier). Answers the
+/// program's exit status.
+int RunEntry(Context& context, const CommandLine& commandLine, bool hasDisplay,
+             const EntryStreams& streams);
 
 }  // namespace kov

@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
     kov::ConsoleNotifier notifier;
     kov::NullProgress progress;
     kov::Context context(kov::ProgramFolder(), progress, notifier);
-    return kov::RunEntry(context, commandLine, kov::HasDisplay(), std::cout, std::cerr);
+    return kov::RunEntry(context, commandLine, kov::HasDisplay(),
+                         {std::cout, std::cerr, kov::StandardErrorIsTerminal()});
   } catch (const std::exception& error) {
     std::cerr << "kov: " << error.what() << '\n';
     return 1;

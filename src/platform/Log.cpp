@@ -70,4 +70,16 @@ bool HasColourMark(std::string_view line) {
   return !line.empty() && std::string_view("!$*^").find(line.front()) != std::string_view::npos;
 }
 
+std::string TerminalLine(std::string_view line) {
+  if (!HasColourMark(line)) return std::string(line);
+  const char* colour = "";
+  switch (line.front()) {
+    case '!': colour = "\x1b[31m"; break;
+    case '$': colour = "\x1b[34m"; break;
+    case '*': colour = "\x1b[92m"; break;
+    default: colour = "\x1b[32m"; break;  // '^'
+  }
+  return colour + std::string(line.substr(1)) + "\x1b[0m";
+}
+
 }  // namespace kov

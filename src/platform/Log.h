@@ -51,4 +51,8 @@ std::string FillPlaceholders(std::string text, std::string_view s1, std::string_
 /// The colour marks a log line may begin with.
 bool HasColourMark(std::string_view line);
 
+/// A log line for a terminal: a colour mark becomes the terminal colour of its line (red,
+/// blue, bright green, green) and is dropped; other lines stay as they are.
+std::string TerminalLine(std::string_view line);
+
 }  // namespace kov

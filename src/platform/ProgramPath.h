@@ -11,4 +11,8 @@ std::string ProgramFolder();
 /// Whether standard input is a terminal, so that questions can be asked on it.
 bool StandardInputIsTerminal();
 
+/// Whether standard output or standard error is a terminal (colours and redrawn lines).
+bool StandardOutputIsTerminal();
+bool StandardErrorIsTerminal();
+
 }  // namespace kov

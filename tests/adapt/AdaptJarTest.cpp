@@ -378,6 +378,21 @@ TEST_F(AdaptJarTest, RefusesWithoutAnOpenJar) {
   EXPECT_TRUE(ctx_.GetLog().Lines().empty());
 }
 
+// The output name is taken by a folder: the pack fails, the run says so and the input stays.
+TEST_F(AdaptJarTest, AFailedPackIsAnsweredFalseAndKeepsTheInput) {
+  Open();
+  model_.options.JAD = true;
+  model_.toName = "taken.jar";
+  fs::create_directories(FolderOf(jar_) + "taken.jar");
+  EXPECT_FALSE(AdaptJar(model_));
+  EXPECT_TRUE(Logged(24));
+  EXPECT_FALSE(Logged(23));
+  EXPECT_EQ(ReadFileBytes(jar_), original_);
+  EXPECT_TRUE(fs::is_directory(FolderOf(jar_) + "taken.jar"));
+  EXPECT_FALSE(fs::exists(FolderOf(jar_) + "taken.jad"));
+  EXPECT_FALSE(model_.open);
+}
+
 TEST_F(AdaptJarTest, AnErrorStopsTheRunAndKeepsTheJarOpen) {
   Open();
   model_.sourceSizes.SelectIndex(-1);  // no source size: the screen inputs do not parse

@@ -36,7 +36,7 @@ class EntryTest : public ::testing::Test {
   EntryTest() : context_(folder_.Path(), progress_, notifier_) {}
 
   int Run(std::vector<std::string> arguments, bool hasDisplay) {
-    return RunEntry(context_, ParseCommandLine(arguments), hasDisplay, out_, err_);
+    return RunEntry(context_, ParseCommandLine(arguments), hasDisplay, {out_, err_});
   }
 
   test::TempDir folder_;
@@ -54,12 +54,11 @@ TEST_F(EntryTest, UsageGoesToStandardOutputWithoutDisplayThenTheModeStarts) {
   EXPECT_TRUE(notifier_.boxes.empty());
 }
 
-TEST_F(EntryTest, UsageGoesToAMessageBoxWithDisplay) {
-  EXPECT_EQ(Run({"kov", "/?", "/NoMainForm"}, true), kModeNotBuiltStatus);
+TEST_F(EntryTest, UsageGoesToAMessageBoxWithDisplayThenTheBatchRuns) {
+  EXPECT_EQ(Run({"kov", "/?", "/NoMainForm"}, true), 3);
   EXPECT_EQ(notifier_.boxes, std::vector<std::string>{std::string(kUsageText)});
+  EXPECT_EQ(notifier_.results, std::vector<std::string>{"Profile not found!"});
   EXPECT_EQ(out_.str(), "");
-  EXPECT_EQ(err_.str(),
-            "kov: the console batch (/NoMainForm) is not available in this build yet\n");
 }
 
 TEST_F(EntryTest, EachModeNotYetBuiltSaysSoWithoutUsage) {

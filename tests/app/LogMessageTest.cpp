@@ -110,5 +110,18 @@ TEST_F(LogMessageTest, SeesAChangedLanguageFile) {
   EXPECT_EQ(context_.GetLog().Lines(), (std::vector<std::string>{"old", "new"}));
 }
 
+TEST(TerminalLineTest, MarksBecomeColoursAndAreDropped) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"!App Error: ", "\x1b[31mApp Error: \x1b[0m"},
+      {"$KOV", "\x1b[34mKOV\x1b[0m"},
+      {"*lime", "\x1b[92mlime\x1b[0m"},
+      {"^done", "\x1b[32mdone\x1b[0m"},
+      {"!", "\x1b[31m\x1b[0m"},
+      {"plain ! line", "plain ! line"},
+      {"", ""},
+  };
+  for (const auto& [line, shown] : cases) EXPECT_EQ(TerminalLine(line), shown) << line;
+}
+
 }  // namespace
 }  // namespace kov

@@ -25,13 +25,13 @@ TEST(StartUpTest, UsageIsPrintedWithoutDisplayAndTheWindowedStartFails) {
   EXPECT_EQ(status, 2);
 }
 
-TEST(StartUpTest, ConsoleModeIsNotAvailableYet) {
+// The batch starts without a display; with no profile it ends before touching anything.
+TEST(StartUpTest, ConsoleModeRunsTheBatchWithoutDisplay) {
   int status = 0;
   EXPECT_EQ(RunKov("/NoMainForm", true, &status), "");
-  EXPECT_EQ(status, 2);
-  EXPECT_EQ(RunKov("/NoMainForm /NoProgress '/?'", false, &status),
-            "kov: the console batch (/NoMainForm) is not available in this build yet\n");
-  EXPECT_EQ(status, 2);
+  EXPECT_EQ(status, 3);
+  EXPECT_EQ(RunKov("/NoMainForm /NoProgress '/?'", false, &status), "Profile not found!\n");
+  EXPECT_EQ(status, 3);
 }
 
 }  // namespace

@@ -36,4 +36,8 @@ int RunReasm(const std::vector<std::string>& args);
 /// canvas class and writes the descriptor with its places; 1 when one is missing or repeated.
 int RunCanvasPlaces(const std::vector<std::string>& args);
 
+/// `kov-tool log [--colour|--plain] FILE...`: prints saved logs, colour marks as terminal
+/// colours when the output is a terminal (or with --colour), kept with --plain.
+int RunLog(const std::vector<std::string>& args);
+
 }  // namespace kov::tool

@@ -28,6 +28,8 @@ constexpr SubTool kSubTools[] = {
     {"canvas-places", "CLASS TEMPLATE PLACES OUT [OPCODES]",
      "write the places of a canvas class's placeholders into its descriptor",
      kov::tool::RunCanvasPlaces},
+    {"log", "[--colour|--plain] FILE...",
+     "print saved logs with their colour marks as terminal colours", kov::tool::RunLog},
 };
 
 int Usage() {

@@ -1,0 +1,109 @@
+#include "app/Batch.h"
+
+#include <fstream>
+
+#include "adapt/AdaptJar.h"
+#include "app/ErrorReport.h"
+#include "app/Profiles.h"
+#include "app/Settings.h"
+#include "catalog/Canvases.h"
+#include "catalog/KeyLayouts.h"
+#include "catalog/OpenJar.h"
+#include "model/WindowModel.h"
+#include "platform/Error.h"
+#include "platform/Files.h"
+
+namespace kov {
+namespace {
+
+/// Shows a result-window message unless "/NoMessage".
+void Tell(Context& context, const ErrorReport& report, const std::string& message) {
+  if (!report.NoMessage()) context.GetNotifier().ShowMes(message);
+}
+
+/// The log pass: the whole log into every "/SaveLog" file, appended as a block followed by
+/// an empty line with "/LogNoReWrite", else replacing the file. Answers whether all were
+/// written; a file that was not is reported as an error of the run.
+bool SaveLogs(Context& context, ErrorReport& report, const BatchArguments& arguments) {
+  bool allWritten = true;
+  for (const std::string& path : arguments.saveLogs) {
+    const std::string text = context.GetLog().Text();
+    const bool written = report.RunAction([&] {
+      if (arguments.logAppend) {
+        if (!AppendTextFile(path, text)) throw KovError("Cannot append the log to " + path);
+      } else {
+        WriteFileAtomic(path, text);
+      }
+    });
+    allWritten = allWritten && written;
+  }
+  return allWritten;
+}
+
+}  // namespace
+
+bool AppendTextFile(const std::string& path, std::string_view text) {
+  std::ofstream file(path, std::ios::binary | std::ios::app);
+  file.write(text.data(), static_cast<std::streamsize>(text.size()));
+  file.write("\r\n", 2);
+  file.close();
+  return !file.fail();
+}
+
+BatchStatus RunBatch(Context& context, const BatchArguments& arguments, BatchConsole* console) {
+  WindowModel model(context);
+  ErrorReport report(context, ReportFace::kConsole);
+  // Known before anything can fail, so that "/NoMessage" silences every message.
+  report.SetNoMessage(arguments.noMessage);
+  const int watch = model.Subscribe([&](ModelPart part) {
+    if (part != ModelPart::kProgress || console == nullptr) return;
+    console->ShowProgress(model.progress.overall, model.progress.step, model.progress.stepMax);
+  });
+  const auto close = [&](BatchStatus status) {
+    model.Unsubscribe(watch);
+    if (console != nullptr) console->Close();
+    return status;
+  };
+
+  if (!report.RunAction([&] { LoadCatalogues(model, false); })) {
+    SaveLogs(context, report, arguments);
+    return close(BatchStatus::kFailed);
+  }
+  if (!FileExists(arguments.profilePath)) {
+    Tell(context, report, "Profile not found!");
+    return close(BatchStatus::kProfileNotFound);
+  }
+
+  bool written = false;
+  bool completed = report.RunAction([&] {
+    // The handlers may change options by what the canvas supports; the profile's own values
+    // win over theirs on the second load.
+    LoadProfile(model, arguments.profilePath);
+    SourceLayoutChanged(model);
+    CanvasChanged(model);
+    LoadProfile(model, arguments.profilePath);
+  });
+  if (completed) {
+    model.toName.clear();
+    ChooseJar(model, arguments.jarPath);
+    model.toName = arguments.toName;
+    model.saveTo = arguments.saveTo;
+    if (!FileExists(model.jarPath)) {
+      Tell(context, report, "File not found!");
+      return close(BatchStatus::kJarNotFound);
+    }
+    completed = report.RunAction([&] {
+      if (console != nullptr) console->SetOperation(kOpenOperation);
+      OpenJar(model);
+      if (console != nullptr) console->SetOperation(kAdaptOperation);
+      written = AdaptJar(model);
+    });
+  }
+  if (!completed && model.workDirClaim) ReleaseWorkDir(model);
+
+  const bool logsWritten = SaveLogs(context, report, arguments);
+  if (!completed || !written) return close(BatchStatus::kFailed);
+  return close(logsWritten ? BatchStatus::kWritten : BatchStatus::kLogNotWritten);
+}
+
+}  // namespace kov

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "app/CommandLine.h"
+#include "app/ConsoleProgress.h"
+#include "platform/Context.h"
+
+namespace kov {
+
+/// How a console run ended: the program's exit status.
+enum class BatchStatus : int {
+  kWritten = 0,          ///< the adapted JAR was written
+  kFailed = 1,           ///< the open failed, an error ended the run, or packing failed
+  kProfileNotFound = 3,  ///< "Profile not found!"
+  kJarNotFound = 4,      ///< "File not found!"
+  kLogNotWritten = 5,    ///< the JAR was written but a "/SaveLog" file was not
+};
+
+/// The operation texts beside "Операция:".
+inline constexpr std::string_view kOpenOperation = "Open app...";
+inline constexpr std::string_view kAdaptOperation = "Adapt app...";
+
+/// `AppendTextFile`: appends the text and one CR LF to the file, creating it when missing.
+/// Answers whether the file was written.
+bool AppendTextFile(const std::string& path, std::string_view text);
+
+/// `RunBatch`: the unattended run of one JAR on a window model of its own: the catalogues,
+/// the profile (loaded twice around the source layout and canvas handlers), the output name
+/// and folder, the open and the adaptation with their operation texts on the console (none
+/// with "/NoProgress"), then the log into every "/SaveLog" file. The messages of the result
+/// window go through the context's notifier unless "/NoMessage". An error that escapes a step
+/// ends the run with the stop banner in the log; the log files are still written, as no
+/// window stays open to show it. Never writes Options.ini or KOV.ini.
+BatchStatus RunBatch(Context& context, const BatchArguments& arguments, BatchConsole* console);
+
+}  // namespace kov
