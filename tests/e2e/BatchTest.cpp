@@ -40,18 +40,20 @@ bool OnlyCrLfLines(const std::string& text) {
 }
 
 /// A profile with the shipped profiles' keys: the game's phone and screen (source), the
-/// phone it is adapted for (target), the canvas and the adaptation method.
+/// phone it is adapted for (target), the canvas, and whether repeats and releases reach the
+/// game.
 std::string ProfileText(const std::string& canvas, const std::string& sourceLayout,
                         const std::string& sourceSize, const std::string& targetLayout,
-                        const std::string& targetSize, bool disassemble = false) {
+                        const std::string& targetSize, bool repeatsAndReleases = true) {
+  const std::string on = repeatsAndReleases ? "1" : "0";
   return "[General]\r\nCreateJAD=0\r\nCreateBAK=1\r\nNoAddMusic=0\r\nAddApi=0\r\nAutoAPI=0\r\n"
          "CanvasName=" + canvas + "\r\n\r\n"
          "[Displey]\r\nSetFullScreen=1\r\nToSize=" + sourceSize + "\r\nFromSize=" + targetSize +
          "\r\nImageReSize=0\r\nReSizeScreen=1\r\nPNGOptimize=0\r\ndWid=0\r\nWid=10\r\n"
          "NoAdaptDisp=0\r\n\r\n"
          "[Key]\r\nNoAdaptKey=0\r\nFromKey=" + targetLayout + "\r\nToKey=" + sourceLayout +
-         "\r\nOnRePres=1\r\nOnRelas=1\r\nAutoKey=0\r\nTouchMap=0\r\n\r\n"
-         "[Mode]\r\nNokiaCanvFix=1\r\nFullAsm=1\r\nAsm=" + (disassemble ? "1" : "0") + "\r\n";
+         "\r\nOnRePres=" + on + "\r\nOnRelas=" + on + "\r\nAutoKey=0\r\nTouchMap=0\r\n\r\n"
+         "[Mode]\r\nNokiaCanvFix=1\r\nFullAsm=1\r\nAsm=0\r\n";
 }
 
 /// What one run of the program left: its exit status and its two output streams.
@@ -130,12 +132,10 @@ class BatchTest : public ::testing::Test {
   std::string kovIni_;
 };
 
-// ---------------------------------------------------------------------------------------
-// The adapted games on the phone they were adapted for.
-
 /// A game, the profile it is adapted with (empty: the shipped Nokia176x220.jap), and what
 /// the harness shows on the target phone.
 struct GameCase {
+  const char* name;
   const char* game;
   std::string profile;
   const char* phone;
@@ -144,7 +144,7 @@ struct GameCase {
   std::vector<std::string> notShown;
 };
 
-void PrintTo(const GameCase& c, std::ostream* os) { *os << c.game; }
+void PrintTo(const GameCase& c, std::ostream* os) { *os << c.name; }
 
 class BatchGameTest : public BatchTest, public ::testing::WithParamInterface<GameCase> {};
 
@@ -181,14 +181,24 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Siemens 132x176 game on a Nokia 176x220: Nokia's joystick, fire and right soft
         // key reach it as the Siemens codes, and it sees the bigger screen.
-        GameCase{"race", "", "176x220",
+        GameCase{"race", "race", "", "176x220",
                  "press -1\nrepeat -1\nrelease -1\npress -5\nrelease -5\npress -3\npress -7\n",
                  {"race: screen 176x220\n", "fillRect 0 0 176 220\n", "race: pressed -59\n",
                   "race: repeated -59\n", "race: released -59\n", "race: pressed -26\n",
                   "race: released -26\n", "race: pressed -61\n", "race: pressed -4\n"},
                  {"race: screen 132x176", "race: pressed -1\n", "race: pressed -5\n"}},
+        // On a touch screen: the first touch map's cells give the joystick's codes; the
+        // profile keeps repeats and releases from the game.
+        GameCase{"raceTouch", "race",
+                 ProfileText("Canvas Touch 3x4", "Siemens x65/x75", "132x176",
+                             "Nokia Series 40/60", "176x208", false),
+                 "176x208", "pointer 88 10\npointer 88 70\npress -1\nrepeat -1\nrelease -1\n",
+                 {"race: screen 176x208\n", "fillRect 0 0 176 208\n",
+                  "> pointer 88 10\nrace: pressed -59\n", "> pointer 88 70\nrace: pressed -26\n",
+                  "> press -1\nrace: pressed -59\n"},
+                 {"race: repeated", "race: released"}},
         // A Nokia GameCanvas game on a Siemens 240x320.
-        GameCase{"tank",
+        GameCase{"tank", "tank",
                  ProfileText("Canvas Clasic", "Nokia Series 40/60", "176x220", "Siemens x65/x75",
                              "240x320"),
                  "240x320", "press -61\nrelease -61\npress -26\nrepeat -26\n",
@@ -197,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "tank: repeated -5\n"},
                  {"fillRect 0 0 176 220", "tank: pressed -61"}},
         // A Nokia FullCanvas game: the profile's Nokia canvas fix makes it run on Siemens.
-        GameCase{"snake",
+        GameCase{"snake", "snake",
                  ProfileText("Canvas Clasic", "Nokia Series 40/60", "128x128", "Siemens x65/x75",
                              "128x128"),
                  "128x128", "press -61\nrelease -61\npress 54\n",
@@ -205,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "snake: pressed 54\n"},
                  {"snake: pressed -61"}},
         // A game on its own vendor canvas (com/alcatelonetouchx), both of its screens.
-        GameCase{"magic",
+        GameCase{"magic", "magic",
                  ProfileText("Canvas Clasic", "Nokia Series 40/60", "176x220", "Siemens x65/x75",
                              "240x320"),
                  "240x320", "press 50\nrelease 50\npress -26\npress 53\n",
@@ -213,10 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "magic title: pressed -5\n", "setCurrent magic.MagicField\n",
                   "[buffer1] fillRect 0 0 240 320\n", "magic field: pressed 53\n"},
                  {"pressed -26"}}),
-    [](const ::testing::TestParamInfo<GameCase>& info) { return std::string(info.param.game); });
-
-// ---------------------------------------------------------------------------------------
-// The progress and the log files.
+    [](const ::testing::TestParamInfo<GameCase>& info) { return std::string(info.param.name); });
 
 TEST_F(BatchTest, ProgressGoesToStderrWithoutNoProgress) {
   const std::string jar = Game("race");
@@ -281,9 +288,6 @@ TEST_F(BatchTest, LogNoReWriteAppendsOneBlockPerRunAfterAnEmptyLine) {
   EXPECT_EQ(block.find("\r\n\r\n"), block.size() - 4) << twice;
 }
 
-// ---------------------------------------------------------------------------------------
-// Where the adapted JAR goes.
-
 /// Switches around the JAR argument, the name the input is copied under, and the JAR files
 /// the run leaves (relative to the test folder).
 struct OutputCase {
@@ -311,6 +315,10 @@ TEST_P(BatchOutputTest, WritesTheAdaptedJarWhereTheSwitchesSay) {
   const OutputCase& c = GetParam();
   const std::string jar = Game("race", c.input);
   const std::string original = ReadFileBytes(jar);
+  std::string noBackup = ReadFileBytes(Shipped("Nokia176x220.jap"));
+  const std::size_t bak = noBackup.find("CreateBAK=1");
+  ASSERT_NE(bak, std::string::npos);
+  root_.Write("nobak.jap", noBackup.replace(bak, 11, "CreateBAK=0"));
   std::vector<std::string> arguments = {"/NoMainForm", "/NoProgress", "/profile",
                                         Shipped("Nokia176x220.jap")};
   for (const std::string& argument : Expanded(c.before)) arguments.push_back(argument);
@@ -326,10 +334,11 @@ TEST_P(BatchOutputTest, WritesTheAdaptedJarWhereTheSwitchesSay) {
   const std::string test = RunCommand("unzip -tq " + Quoted(output) + " 2>&1", &status);
   EXPECT_EQ(status, 0) << test;
   EXPECT_NE(ReadFileBytes(output), original);
-  if (output == jar) {
-    EXPECT_EQ(ReadFileBytes(jar + ".bak"), original);
-  } else {
+  if (output != jar) {
     EXPECT_EQ(ReadFileBytes(jar), original);
+  }
+  if (FileExists(jar + ".bak")) {
+    EXPECT_EQ(ReadFileBytes(jar + ".bak"), original);
   }
 }
 
@@ -338,6 +347,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         OutputCase{"InputReplacedAndBackedUp", {}, {}, "race.jar", "games/race.jar",
                    {"games/race.jar", "games/race.jar.bak"}},
+        // The later profile wins; it keeps no backup.
+        OutputCase{"InputReplacedWithoutBackup", {"/profile", "{root}nobak.jap"}, {}, "race.jar",
+                   "games/race.jar", {"games/race.jar"}},
         OutputCase{"SaveToLeavesTheInput", {"/SaveTo", "{root}out/new"}, {}, "race.jar",
                    "out/new/race.jar", {"games/race.jar", "out/new/race.jar"}},
         OutputCase{"ToNameAfterTheJar", {}, {"/ToName", "fast.jar"}, "race.jar",
@@ -350,9 +362,6 @@ INSTANTIATE_TEST_SUITE_P(
         OutputCase{"CapitalJarPath", {}, {}, "RACE.JAR", "games/RACE.JAR",
                    {"games/RACE.JAR", "games/RACE.JAR.bak"}}),
     [](const ::testing::TestParamInfo<OutputCase>& info) { return std::string(info.param.name); });
-
-// ---------------------------------------------------------------------------------------
-// Runs that end early or fail.
 
 /// The switches of a failing run ("{root}" and "{prog}" stand for the folders), its exit
 /// status and stderr, and what the log file "{root}log.txt" holds (nullptr: not written).
@@ -476,9 +485,6 @@ INSTANTIATE_TEST_SUITE_P(
                     5, "", true, "\r\n^", true}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
-// ---------------------------------------------------------------------------------------
-// Runs that meet in one program folder.
-
 // Another run holds the work folder: this one waits, then stops without touching it.
 TEST_F(BatchTest, BusyWorkFolderStopsTheRunAndTouchesNothing) {
   int status = -1;
@@ -554,9 +560,6 @@ TEST_F(BatchTest, RunsStartedTogetherNeverShareTheWorkFolder) {
     }
   }
 }
-
-// ---------------------------------------------------------------------------------------
-// Real Java ME applications.
 
 TEST_F(BatchTest, AdaptsEveryCorpusJarIntoSoundClasses) {
   if (!HaveCorpus()) GTEST_SKIP() << "no corpus of real JARs at " << CorpusDir();
