@@ -92,14 +92,23 @@ BatchStatus RunBatch(Context& context, const BatchArguments& arguments, BatchCon
       Tell(context, report, "File not found!");
       return close(BatchStatus::kJarNotFound);
     }
+    // Opening re-applies the canvas, which selects the first touch map again; the profile's
+    // own map is what the run must use.
+    const int touchMap = model.touchMaps.selected;
     completed = report.RunAction([&] {
       if (console != nullptr) console->SetOperation(kOpenOperation);
-      OpenJar(model);
+      if (OpenJar(model) && CanvasHasTouchKeys(model) && model.touchMaps.selected != touchMap) {
+        ChooseTouchMap(model, touchMap);
+      }
       if (console != nullptr) console->SetOperation(kAdaptOperation);
       written = AdaptJar(model);
     });
   }
-  if (!completed && model.workDirClaim) ReleaseWorkDir(model);
+  if (!completed && model.workDirClaim) {
+    // No one is left to close the JAR the error left open: its work goes.
+    DeleteTree(context.WorkDir());
+    ReleaseWorkDir(model);
+  }
 
   const bool logsWritten = SaveLogs(context, report, arguments);
   if (!completed || !written) return close(BatchStatus::kFailed);

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "catalog/Canvases.h"
 #include "catalog/CatalogFiles.h"
 #include "catalog/EnableRules.h"
 #include "catalog/KeyLayouts.h"
@@ -47,6 +48,8 @@ bool LoadProfile(WindowModel& model, const std::string& path) {
   o.OnRelas = ini.ReadBool("Key", "OnRelas", true);
   o.AutoKey = ini.ReadBool("Key", "AutoKey", false);
   model.touchMaps.SelectIndex(ini.ReadInt("Key", "TouchMap", 0));
+  // The run reads the touch grid, so it must show the map the list now selects.
+  TouchMapChosen(model);
 
   o.AutoNokiaFIX = ini.ReadBool("Mode", "NokiaCanvFix", true);
   o.FullAsm = ini.ReadBool("Mode", "FullAsm", true);

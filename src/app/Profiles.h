@@ -11,7 +11,8 @@ namespace kov {
 inline constexpr std::string_view kRefusedNameCharacters = "/\\:?*\"<>|";
 
 /// `LoadProfile`: reads the profile at the path into the option set and the selections
-/// (by text, without handlers, except the target layout handler after the target layout).
+/// (by text, without handlers, except the target layout handler after the target layout and
+/// the touch-map handler, which fills the touch grid from the selected map).
 /// Missing keys give their defaults; a missing file gives all defaults. Mask conditions,
 /// `ExtOption` and program settings stay. Answers true. Throws as TargetLayoutChanged.
 bool LoadProfile(WindowModel& model, const std::string& path);

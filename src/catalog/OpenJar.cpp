@@ -157,6 +157,8 @@ void AbandonOpen(WindowModel& model) {
   model.manifestEditMode = false;
   model.Changed(ModelPart::kLists);
   ShowClosedState(model);
+  // Nothing refers to a half-extracted JAR once the window is closed.
+  DeleteTree(model.context.WorkDir());
   ReleaseWorkDir(model);
 }
 

@@ -127,6 +127,24 @@ TEST(ProfilesTest, SavedProfileRestoresEveryFieldAndLeavesTheRestAlone) {
   EXPECT_EQ(m.keyGrid.Cell(1, 1), "");                // the source handler did not
 }
 
+// The run reads the touch grid: after a load it holds the map the list selects.
+TEST(ProfilesTest, LoadedTouchMapFillsTheTouchGrid) {
+  ProfileFixture f;
+  WindowModel& m = f.model;
+  ChooseSourceLayout(m, IndexOf(m.sourceLayouts, "Delta"));
+  ChooseCanvas(m, IndexOf(m.canvasList, "Touch"));
+  ASSERT_EQ(m.touchMaps.selected, 0);
+  ASSERT_GE(m.sourcePicks.size(), 2u);
+  ASSERT_EQ(m.touchGrid.Cell(0, 0), m.sourcePicks[0]);
+  const std::string path = f.Write("p.jap",
+                                   "[General]\nCanvasName=Touch\n[Key]\nFromKey=Gamma\n"
+                                   "ToKey=Delta\nTouchMap=1\n");
+  EXPECT_TRUE(LoadProfile(m, path));
+  EXPECT_EQ(m.touchMaps.selected, 1);
+  EXPECT_EQ(m.touchGrid.Cell(0, 0), m.sourcePicks[1]);
+  EXPECT_EQ(m.touchGrid.Cell(3, 2), m.sourcePicks[1]);
+}
+
 TEST(ProfilesTest, MissingKeysGiveTheTableDefaultsAndUnknownTextsKeepTheSelection) {
   ProfileFixture f;
   WindowModel& m = f.model;

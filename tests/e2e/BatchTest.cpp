@@ -44,7 +44,8 @@ bool OnlyCrLfLines(const std::string& text) {
 /// game.
 std::string ProfileText(const std::string& canvas, const std::string& sourceLayout,
                         const std::string& sourceSize, const std::string& targetLayout,
-                        const std::string& targetSize, bool repeatsAndReleases = true) {
+                        const std::string& targetSize, bool repeatsAndReleases = true,
+                        int touchMap = 0) {
   const std::string on = repeatsAndReleases ? "1" : "0";
   return "[General]\r\nCreateJAD=0\r\nCreateBAK=1\r\nNoAddMusic=0\r\nAddApi=0\r\nAutoAPI=0\r\n"
          "CanvasName=" + canvas + "\r\n\r\n"
@@ -52,7 +53,8 @@ std::string ProfileText(const std::string& canvas, const std::string& sourceLayo
          "\r\nImageReSize=0\r\nReSizeScreen=1\r\nPNGOptimize=0\r\ndWid=0\r\nWid=10\r\n"
          "NoAdaptDisp=0\r\n\r\n"
          "[Key]\r\nNoAdaptKey=0\r\nFromKey=" + targetLayout + "\r\nToKey=" + sourceLayout +
-         "\r\nOnRePres=" + on + "\r\nOnRelas=" + on + "\r\nAutoKey=0\r\nTouchMap=0\r\n\r\n"
+         "\r\nOnRePres=" + on + "\r\nOnRelas=" + on + "\r\nAutoKey=0\r\nTouchMap=" +
+         std::to_string(touchMap) + "\r\n\r\n"
          "[Mode]\r\nNokiaCanvFix=1\r\nFullAsm=1\r\nAsm=0\r\n";
 }
 
@@ -197,6 +199,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "> pointer 88 10\nrace: pressed -59\n", "> pointer 88 70\nrace: pressed -26\n",
                   "> press -1\nrace: pressed -59\n"},
                  {"race: repeated", "race: released"}},
+        // The profile's second touch map (the keypad): the top cells are the digits.
+        GameCase{"raceKeypad", "race",
+                 ProfileText("Canvas Touch 3x4", "Siemens x65/x75", "132x176",
+                             "Nokia Series 40/60", "176x208", true, 1),
+                 "176x208", "pointer 88 10\npointer 150 10\n",
+                 {"> pointer 88 10\nrace: pressed 50\n", "> pointer 150 10\nrace: pressed 51\n"},
+                 {"race: pressed -59"}},
         // A Nokia GameCanvas game on a Siemens 240x320.
         GameCase{"tank", "tank",
                  ProfileText("Canvas Clasic", "Nokia Series 40/60", "176x220", "Siemens x65/x75",
@@ -429,6 +438,9 @@ TEST_P(BatchFailureTest, EndsWithItsStatusAndMessage) {
     EXPECT_THAT(ReadFileBytes(log), StartsWith(kLogHeader));
     EXPECT_THAT(ReadFileBytes(log), HasSubstr(c.logHas));
   }
+
+  // A run that held the work folder leaves none behind, whatever ended it.
+  EXPECT_FALSE(fs::exists(prog_ + "temp"));
 
   // The inputs are untouched unless the JAR was written; nothing else appears.
   const std::vector<std::string> names = {"race.jar", "x.jar", "broken.jar"};
