@@ -26,14 +26,6 @@ inline int IndexOf(const ListControl& list, const std::string& text) {
   return at == list.entries.end() ? -1 : static_cast<int>(at - list.entries.begin());
 }
 
-/// `text` in single quotes for a shell command.
-inline std::string Quoted(const std::string& text) { return "'" + text + "'"; }
-
-/// A path beside the program folder of the build (fixtures, harness, Java data).
-inline std::string BuildPath(const std::string& relative) {
-  return std::filesystem::weakly_canonical(ProgramDir() + "../" + relative).string();
-}
-
 /// The class entries of a JAR.
 inline std::vector<std::string> ClassesIn(const std::string& jar) {
   int status = 0;
@@ -53,17 +45,6 @@ inline std::string RunJavapAll(const std::string& jar, const std::string& folder
   return RunCommand("cd " + Quoted(folder) +
                         " && find . -name '*.class' -print0 | xargs -0 -r javap -c -p"
                         " >/dev/null 2>javap.err; s=$?; cat javap.err; exit $s",
-                    status);
-}
-
-/// The harness output of an adapted game on a screen, with a script of events.
-inline std::string RunOnPhone(const std::string& jar, const std::string& size,
-                                  const std::string& scriptPath, int* status) {
-  const std::string classPath = BuildPath("tests/fixtures/java/harness") + ":" +
-                                BuildPath("data/java/api_nokia") + ":" +
-                                BuildPath("data/java/stubs") + ":" + jar;
-  return RunCommand("java -cp " + Quoted(classPath) + " Harness " + Quoted(jar) + " " +
-                        size + " " + Quoted(scriptPath) + " 2>&1",
                     status);
 }
 

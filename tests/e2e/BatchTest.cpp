@@ -23,14 +23,6 @@ namespace fs = std::filesystem;
 constexpr const char* kLogHeader = "$KOV Pravel Edition 1.0.0.3\r\n";
 constexpr const char* kStopLines = "\r\n!----------------Stop---------------\r\n!App Error: \r\n!    ";
 
-/// `text` in single quotes for a shell command (our paths hold no quotes).
-std::string Quoted(const std::string& text) { return "'" + text + "'"; }
-
-/// A path beside the program folder of the build (fixtures, harness, Java data).
-std::string BuildPath(const std::string& relative) {
-  return fs::weakly_canonical(ProgramDir() + "../" + relative).string();
-}
-
 /// Whether every line feed of the text ends a CR LF pair.
 bool OnlyCrLfLines(const std::string& text) {
   for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1)) {
@@ -164,13 +156,7 @@ TEST_P(BatchGameTest, AdaptedGameRunsWithThePhonesKeysAndScreen) {
   EXPECT_EQ(status, 0) << test;
 
   const std::string script = root_.Write("script.txt", c.script);
-  const std::string classPath = BuildPath("tests/fixtures/java/harness") + ":" +
-                                BuildPath("data/java/api_nokia") + ":" +
-                                BuildPath("data/java/stubs") + ":" + jar;
-  const std::string shown = RunCommand("java -cp " + Quoted(classPath) + " Harness " +
-                                           Quoted(jar) + " " + c.phone + " " + Quoted(script) +
-                                           " 2>&1",
-                                       &status);
+  const std::string shown = RunOnPhone(jar, c.phone, script, &status);
   EXPECT_EQ(status, 0) << shown;
   EXPECT_THAT(shown, EndsWith("\nend\n"));
   EXPECT_THAT(shown, Not(HasSubstr("java.lang.")));

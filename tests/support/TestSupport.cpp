@@ -63,6 +63,22 @@ std::string RunCommand(const std::string& command, int* status) {
   return output;
 }
 
+std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+
+std::string BuildPath(const std::string& relative) {
+  return std::filesystem::weakly_canonical(ProgramDir() + "../" + relative).string();
+}
+
+std::string RunOnPhone(const std::string& jar, const std::string& size,
+                       const std::string& scriptPath, int* status) {
+  const std::string classPath = BuildPath("tests/fixtures/java/harness") + ":" +
+                                BuildPath("data/java/api_nokia") + ":" +
+                                BuildPath("data/java/stubs") + ":" + jar;
+  return RunCommand("java -cp " + Quoted(classPath) + " Harness " + Quoted(jar) + " " + size +
+                        " " + Quoted(scriptPath) + " 2>&1",
+                    status);
+}
+
 std::string RecordingNotifier::ShowWriteMes(const std::string& prompt, const std::string& initial) {
   prompts.push_back(prompt);
   if (replies.empty()) return initial;

@@ -36,6 +36,17 @@ bool HaveCorpus();
 /// Runs a shell command and returns its standard output; the exit status goes to *status.
 std::string RunCommand(const std::string& command, int* status = nullptr);
 
+/// `text` in single quotes for a shell command (our paths hold no quotes).
+std::string Quoted(const std::string& text);
+
+/// A path beside the program folder of the build (fixtures, harness, Java data).
+std::string BuildPath(const std::string& relative);
+
+/// What the phone harness shows of a JAR on a screen ("176x220") playing a script of
+/// events, both output streams; the exit status goes to *status.
+std::string RunOnPhone(const std::string& jar, const std::string& size,
+                       const std::string& scriptPath, int* status);
+
 /// A notifier that records what it was asked to show and answers with queued replies.
 class RecordingNotifier : public Notifier {
  public:
