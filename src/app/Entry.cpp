@@ -1,7 +1,6 @@
 #include "app/Entry.h"
 
 #include <cstdlib>
-#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
