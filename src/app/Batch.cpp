@@ -59,15 +59,15 @@ BatchStatus RunBatch(Context& context, const BatchArguments& arguments, BatchCon
     if (part != ModelPart::kProgress || console == nullptr) return;
     console->ShowProgress(model.progress.overall, model.progress.step, model.progress.stepMax);
   });
-  const auto close = [&](BatchStatus status) {
+  const auto close = [&](BatchStatus status, bool stopped = false) {
     model.Unsubscribe(watch);
-    if (console != nullptr) console->Close();
+    if (console != nullptr) console->Close(stopped);
     return status;
   };
 
   if (!report.RunAction([&] { LoadCatalogues(model, false); })) {
     SaveLogs(context, report, arguments);
-    return close(BatchStatus::kFailed);
+    return close(BatchStatus::kFailed, true);
   }
   if (!FileExists(arguments.profilePath)) {
     Tell(context, report, "Profile not found!");
@@ -111,8 +111,8 @@ BatchStatus RunBatch(Context& context, const BatchArguments& arguments, BatchCon
   }
 
   const bool logsWritten = SaveLogs(context, report, arguments);
-  if (!completed || !written) return close(BatchStatus::kFailed);
-  return close(logsWritten ? BatchStatus::kWritten : BatchStatus::kLogNotWritten);
+  if (!completed || !written) return close(BatchStatus::kFailed, !completed);
+  return close(logsWritten ? BatchStatus::kWritten : BatchStatus::kLogNotWritten, !logsWritten);
 }
 
 }  // namespace kov

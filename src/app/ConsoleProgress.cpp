@@ -54,16 +54,16 @@ void TextConsole::Interrupt() {
   lineDrawn_ = false;
 }
 
-void TextConsole::Close() {
+void TextConsole::Close(bool /*stopped*/) {
   if (!terminal_) return;
   if (lineDrawn_) out_ << '\n' << std::flush;
   lineDrawn_ = false;
 }
 
 void TextConsole::Draw() {
-  out_ << "\r\x1b[K[" << ProgressBar(overall_, 100, kOverallWidth) << "] " << std::setw(3) << overall_
-       << "% ["
-       << ProgressBar(step_, stepMax_, kStepWidth) << "] " << operation_ << std::flush;
+  out_ << "\r\x1b[K[" << ProgressBar(overall_, 100, kOverallWidth) << "] " << std::setw(3)
+       << overall_ << "% [" << ProgressBar(step_, stepMax_, kStepWidth) << "] " << operation_
+       << std::flush;
   lineDrawn_ = true;
   lastDraw_ = std::chrono::steady_clock::now();
 }

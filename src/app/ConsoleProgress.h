@@ -24,8 +24,9 @@ class BatchConsole {
   /// Makes room for a message of its own line (the display may be drawn over the line).
   virtual void Interrupt() = 0;
 
-  /// The batch has ended.
-  virtual void Close() = 0;
+  /// The batch has ended; `stopped` when an error ended it (a window then stays open so
+  /// that the error can be read).
+  virtual void Close(bool stopped) = 0;
 };
 
 /// The console display on a text stream (standard error). On a terminal it is one line
@@ -39,7 +40,7 @@ class TextConsole : public BatchConsole {
   void SetOperation(std::string_view text) override;
   void ShowProgress(int overall, std::int64_t step, std::int64_t stepMax) override;
   void Interrupt() override;
-  void Close() override;
+  void Close(bool stopped) override;
 
  private:
   void Draw();

@@ -45,11 +45,12 @@ class InterruptingNotifier : public Notifier {
   BatchConsole& console_;
 };
 
-int RunConsole(Context& context, const CommandLine& commandLine, const EntryStreams& streams) {
+int RunConsole(Context& context, const CommandLine& commandLine, bool hasDisplay,
+               const EntryStreams& streams) {
   if (commandLine.noProgress) {
     return static_cast<int>(RunBatch(context, commandLine.batch, nullptr));
   }
-  // The console window belongs to the desktop build; here the display is drawn as text.
+  if (hasDisplay && streams.consoleWindow) return streams.consoleWindow(commandLine.batch);
   TextConsole console(streams.err, streams.errIsTerminal);
   Notifier& notifier = context.GetNotifier();
   InterruptingNotifier interrupting(notifier, console);
@@ -82,7 +83,7 @@ int RunEntry(Context& context, const CommandLine& commandLine, bool hasDisplay,
   }
   switch (commandLine.mode) {
     case RunMode::kConsole:
-      return RunConsole(context, commandLine, streams);
+      return RunConsole(context, commandLine, hasDisplay, streams);
     case RunMode::kProfileEditing:
       return ReportModeNotBuilt(streams.err, "profile-editing mode (/CreateProfile)");
     case RunMode::kWindowed:

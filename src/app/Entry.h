@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 
 #include "app/CommandLine.h"
@@ -22,13 +23,16 @@ struct EntryStreams {
   std::ostream& out;
   std::ostream& err;
   bool errIsTerminal = false;  ///< the console display redraws one line in place
+  /// Runs the batch with the console window and answers the exit status; empty in a build
+  /// without windows. Used when a display exists and "/NoProgress" is not given.
+  std::function<int(const BatchArguments&)> consoleWindow{};
 };
 
 /// The entry after the command line is read: "/?" shows the usage (in a message box
 /// through the context's notifier when there is a display, else on `out`), then the mode
-/// the command line selects runs: the console batch with its display on `err` unless
-/// "/NoProgress" (the batch's messages go to the context's notifier). Answers the
-/// program's exit status.
+/// the command line selects runs: the console batch in its window when there is a display
+/// and a window to show, else with its display on `err`, or bare with "/NoProgress" (the
+/// batch's messages go to the context's notifier). Answers the program's exit status.
 int RunEntry(Context& context, const CommandLine& commandLine, bool hasDisplay,
              const EntryStreams& streams);
 

@@ -9,6 +9,9 @@
 #include "platform/Context.h"
 #include "platform/ProgramPath.h"
 #include "platform/Progress.h"
+#if KOV_WITH_GUI
+#include "ui/BatchWindow.h"
+#endif
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv, argv + argc);
@@ -17,8 +20,13 @@ int main(int argc, char** argv) {
     kov::ConsoleNotifier notifier;
     kov::NullProgress progress;
     kov::Context context(kov::ProgramFolder(), progress, notifier);
-    return kov::RunEntry(context, commandLine, kov::HasDisplay(),
-                         {std::cout, std::cerr, kov::StandardErrorIsTerminal()});
+    kov::EntryStreams streams{std::cout, std::cerr, kov::StandardErrorIsTerminal()};
+#if KOV_WITH_GUI
+    streams.consoleWindow = [&](const kov::BatchArguments& batch) {
+      return kov::RunBatchWindow(argc, argv, context, batch);
+    };
+#endif
+    return kov::RunEntry(context, commandLine, kov::HasDisplay(), streams);
   } catch (const std::exception& error) {
     std::cerr << "kov: " << error.what() << '\n';
     return 1;

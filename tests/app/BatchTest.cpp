@@ -18,7 +18,7 @@ TEST(ProgressBarTest, FillsItsShareOfTheCells) {
     const char* bar;
   };
   const Row rows[] = {
-      {0, 100, "----------"}, {35, 100, "###-------"}, {100, 100, "##########"},
+      {0, 100, "----------"},   {35, 100, "###-------"}, {100, 100, "##########"},
       {250, 100, "##########"}, {-3, 100, "----------"}, {5, 0, "----------"},
   };
   for (const Row& row : rows) {
@@ -37,7 +37,7 @@ TEST(TextConsoleTest, PlainLinesForOperationsAndEveryTenPercent) {
   console.SetOperation("Adapt app...");
   for (const int percent : {35, 50, 80, 81, 95, 98, 100}) console.ShowProgress(percent, 3, 9);
   console.Interrupt();
-  console.Close();
+  console.Close(false);
   EXPECT_EQ(out.str(),
             "Open app...\nOpen app... 5%\nOpen app... 13%\nOpen app... 20%\nOpen app... 100%\n"
             "Adapt app...\nAdapt app... 35%\nAdapt app... 50%\nAdapt app... 80%\n"
@@ -59,10 +59,10 @@ TEST(TextConsoleTest, TerminalLineIsRedrawnClearedForMessagesAndEnded) {
   console.Interrupt();
   EXPECT_TRUE(out.str().ends_with("\r\x1b[K"));
   out.str("");
-  console.Close();  // the line was cleared: no empty line is left behind
+  console.Close(false);  // the line was cleared: no empty line is left behind
   EXPECT_EQ(out.str(), "");
   console.ShowProgress(100, 4, 4);
-  console.Close();
+  console.Close(false);
   EXPECT_TRUE(out.str().ends_with("] Open app...\n"));
 }
 

@@ -61,6 +61,30 @@ TEST_F(EntryTest, UsageGoesToAMessageBoxWithDisplayThenTheBatchRuns) {
   EXPECT_EQ(out_.str(), "");
 }
 
+// The console window shows the batch only where it can be seen and is wanted; otherwise
+// the batch runs here (and, with no profile, ends before touching anything).
+TEST_F(EntryTest, ConsoleWindowRunsTheBatchWithADisplayUnlessNoProgress) {
+  struct Row {
+    bool hasDisplay;
+    bool noProgress;
+    bool window;
+  };
+  for (const Row row : {Row{true, false, true}, Row{true, true, false}, Row{false, false, false}}) {
+    SCOPED_TRACE(testing::Message() << row.hasDisplay << row.noProgress);
+    std::vector<std::string> arguments = {"kov", "/NoMainForm", "/NoMessage", "/x/g.jar"};
+    if (row.noProgress) arguments.push_back("/NoProgress");
+    std::string windowJar;
+    EntryStreams streams{out_, err_};
+    streams.consoleWindow = [&](const BatchArguments& batch) {
+      windowJar = batch.jarPath;
+      return 42;
+    };
+    const int status = RunEntry(context_, ParseCommandLine(arguments), row.hasDisplay, streams);
+    EXPECT_EQ(status, row.window ? 42 : 3);
+    EXPECT_EQ(windowJar, row.window ? "/x/g.jar" : "");
+  }
+}
+
 TEST_F(EntryTest, EachModeNotYetBuiltSaysSoWithoutUsage) {
   EXPECT_EQ(Run({"kov", "/CreateProfile", "/?"}, false), kModeNotBuiltStatus);
   EXPECT_EQ(out_.str(), "");

@@ -21,7 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kLogHeader = "$KOV Pravel Edition 1.0.0.3\r\n";
-constexpr const char* kStopLines = "\r\n!----------------Stop---------------\r\n!App Error: \r\n!    ";
+constexpr const char* kStopLines =
+    "\r\n!----------------Stop---------------\r\n!App Error: \r\n!    ";
 
 /// Whether every line feed of the text ends a CR LF pair.
 bool OnlyCrLfLines(const std::string& text) {
@@ -40,13 +41,17 @@ std::string ProfileText(const std::string& canvas, const std::string& sourceLayo
                         int touchMap = 0) {
   const std::string on = repeatsAndReleases ? "1" : "0";
   return "[General]\r\nCreateJAD=0\r\nCreateBAK=1\r\nNoAddMusic=0\r\nAddApi=0\r\nAutoAPI=0\r\n"
-         "CanvasName=" + canvas + "\r\n\r\n"
-         "[Displey]\r\nSetFullScreen=1\r\nToSize=" + sourceSize + "\r\nFromSize=" + targetSize +
+         "CanvasName=" +
+         canvas +
+         "\r\n\r\n"
+         "[Displey]\r\nSetFullScreen=1\r\nToSize=" +
+         sourceSize + "\r\nFromSize=" + targetSize +
          "\r\nImageReSize=0\r\nReSizeScreen=1\r\nPNGOptimize=0\r\ndWid=0\r\nWid=10\r\n"
          "NoAdaptDisp=0\r\n\r\n"
-         "[Key]\r\nNoAdaptKey=0\r\nFromKey=" + targetLayout + "\r\nToKey=" + sourceLayout +
-         "\r\nOnRePres=" + on + "\r\nOnRelas=" + on + "\r\nAutoKey=0\r\nTouchMap=" +
-         std::to_string(touchMap) + "\r\n\r\n"
+         "[Key]\r\nNoAdaptKey=0\r\nFromKey=" +
+         targetLayout + "\r\nToKey=" + sourceLayout + "\r\nOnRePres=" + on + "\r\nOnRelas=" + on +
+         "\r\nAutoKey=0\r\nTouchMap=" + std::to_string(touchMap) +
+         "\r\n\r\n"
          "[Mode]\r\nNokiaCanvFix=1\r\nFullAsm=1\r\nAsm=0\r\n";
 }
 
@@ -145,8 +150,8 @@ class BatchGameTest : public BatchTest, public ::testing::WithParamInterface<Gam
 TEST_P(BatchGameTest, AdaptedGameRunsWithThePhonesKeysAndScreen) {
   const GameCase& c = GetParam();
   const std::string jar = Game(c.game);
-  const std::string profile = c.profile.empty() ? Shipped("Nokia176x220.jap")
-                                                : root_.Write("game.jap", c.profile);
+  const std::string profile =
+      c.profile.empty() ? Shipped("Nokia176x220.jap") : root_.Write("game.jap", c.profile);
   const KovRun run = Kov({"/NoMainForm", "/NoProgress", "/profile", profile, jar});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "");
@@ -169,7 +174,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Siemens 132x176 game on a Nokia 176x220: Nokia's joystick, fire and right soft
         // key reach it as the Siemens codes, and it sees the bigger screen.
-        GameCase{"race", "race", "", "176x220",
+        GameCase{"race",
+                 "race",
+                 "",
+                 "176x220",
                  "press -1\nrepeat -1\nrelease -1\npress -5\nrelease -5\npress -3\npress -7\n",
                  {"race: screen 176x220\n", "fillRect 0 0 176 220\n", "race: pressed -59\n",
                   "race: repeated -59\n", "race: released -59\n", "race: pressed -26\n",
@@ -177,48 +185,83 @@ INSTANTIATE_TEST_SUITE_P(
                  {"race: screen 132x176", "race: pressed -1\n", "race: pressed -5\n"}},
         // On a touch screen: the first touch map's cells give the joystick's codes; the
         // profile keeps repeats and releases from the game.
-        GameCase{"raceTouch", "race",
-                 ProfileText("Canvas Touch 3x4", "Siemens x65/x75", "132x176",
-                             "Nokia Series 40/60", "176x208", false),
-                 "176x208", "pointer 88 10\npointer 88 70\npress -1\nrepeat -1\nrelease -1\n",
+        GameCase{"raceTouch",
+                 "race",
+                 ProfileText("Canvas Touch 3x4", "Siemens x65/x75", "132x176", "Nokia Series 40/60",
+                             "176x208", false),
+                 "176x208",
+                 "pointer 88 10\npointer 88 70\npress -1\nrepeat -1\nrelease -1\n",
                  {"race: screen 176x208\n", "fillRect 0 0 176 208\n",
                   "> pointer 88 10\nrace: pressed -59\n", "> pointer 88 70\nrace: pressed -26\n",
                   "> press -1\nrace: pressed -59\n"},
                  {"race: repeated", "race: released"}},
         // The profile's second touch map (the keypad): the top cells are the digits.
-        GameCase{"raceKeypad", "race",
-                 ProfileText("Canvas Touch 3x4", "Siemens x65/x75", "132x176",
-                             "Nokia Series 40/60", "176x208", true, 1),
-                 "176x208", "pointer 88 10\npointer 150 10\n",
+        GameCase{"raceKeypad",
+                 "race",
+                 ProfileText("Canvas Touch 3x4", "Siemens x65/x75", "132x176", "Nokia Series 40/60",
+                             "176x208", true, 1),
+                 "176x208",
+                 "pointer 88 10\npointer 150 10\n",
                  {"> pointer 88 10\nrace: pressed 50\n", "> pointer 150 10\nrace: pressed 51\n"},
                  {"race: pressed -59"}},
         // A Nokia GameCanvas game on a Siemens 240x320.
-        GameCase{"tank", "tank",
+        GameCase{"tank",
+                 "tank",
                  ProfileText("Canvas Clasic", "Nokia Series 40/60", "176x220", "Siemens x65/x75",
                              "240x320"),
-                 "240x320", "press -61\nrelease -61\npress -26\nrepeat -26\n",
+                 "240x320",
+                 "press -61\nrelease -61\npress -26\nrepeat -26\n",
                  {"setCurrent tank.TankField\n", "[buffer1] fillRect 0 0 240 320\n",
                   "tank: pressed -3\n", "tank: released -3\n", "tank: pressed -5\n",
                   "tank: repeated -5\n"},
                  {"fillRect 0 0 176 220", "tank: pressed -61"}},
         // A Nokia FullCanvas game: the profile's Nokia canvas fix makes it run on Siemens.
-        GameCase{"snake", "snake",
+        GameCase{"snake",
+                 "snake",
                  ProfileText("Canvas Clasic", "Nokia Series 40/60", "128x128", "Siemens x65/x75",
                              "128x128"),
-                 "128x128", "press -61\nrelease -61\npress 54\n",
+                 "128x128",
+                 "press -61\nrelease -61\npress 54\n",
                  {"setCurrent snake.SnakePit\n", "snake: pressed -3\n", "snake: released -3\n",
                   "snake: pressed 54\n"},
                  {"snake: pressed -61"}},
         // A game on its own vendor canvas (com/alcatelonetouchx), both of its screens.
-        GameCase{"magic", "magic",
+        GameCase{"magic",
+                 "magic",
                  ProfileText("Canvas Clasic", "Nokia Series 40/60", "176x220", "Siemens x65/x75",
                              "240x320"),
-                 "240x320", "press 50\nrelease 50\npress -26\npress 53\n",
+                 "240x320",
+                 "press 50\nrelease 50\npress -26\npress 53\n",
                  {"magic title: pressed 50\n", "magic title: released 50\n",
                   "magic title: pressed -5\n", "setCurrent magic.MagicField\n",
                   "[buffer1] fillRect 0 0 240 320\n", "magic field: pressed 53\n"},
                  {"pressed -26"}}),
     [](const ::testing::TestParamInfo<GameCase>& info) { return std::string(info.param.name); });
+
+#if KOV_WITH_GUI
+// With a display the console window shows the progress instead of stderr, and the run ends
+// by itself once it closes.
+TEST_F(BatchTest, WithADisplayTheConsoleWindowShowsTheRun) {
+  if (RunCommand("command -v xvfb-run").empty()) GTEST_SKIP() << "xvfb-run is not installed";
+  const std::string jar = Game("race");
+  const std::string original = ReadFileBytes(jar);
+  const std::string errFile = root_.Path() + "stderr.txt";
+  int status = -1;
+  // The tests draw off screen; this run gets a display of its own.
+  const std::string out =
+      RunCommand("cd " + Quoted(root_.Path()) + " && env -u QT_QPA_PLATFORM xvfb-run -a " +
+                     Quoted(prog_ + "kov") + " /NoMainForm /NoMessage /profile " +
+                     Quoted(Shipped("Nokia176x220.jap")) + " " + Quoted(jar) + " </dev/null 2>" +
+                     Quoted(errFile),
+                 &status);
+  EXPECT_EQ(status, 0) << ReadFileBytes(errFile);
+  EXPECT_EQ(out, "");
+  EXPECT_THAT(ReadFileBytes(errFile), Not(HasSubstr("app...")));
+  EXPECT_EQ(ReadFileBytes(jar + ".bak"), original);
+  RunCommand("unzip -tq " + Quoted(jar), &status);
+  EXPECT_EQ(status, 0);
+}
+#endif
 
 TEST_F(BatchTest, ProgressGoesToStderrWithoutNoProgress) {
   const std::string jar = Game("race");
@@ -256,16 +299,23 @@ TEST_F(BatchTest, EverySaveLogFileGetsTheWholeLog) {
   EXPECT_THAT(log, Not(HasSubstr("old log")));
   EXPECT_TRUE(IsValidUtf8(log));
   EXPECT_TRUE(log.find('\xD0') != std::string::npos || log.find('\xD1') != std::string::npos)
-      << "no Cyrillic letter in the log:\n" << log;
+      << "no Cyrillic letter in the log:\n"
+      << log;
 }
 
 TEST_F(BatchTest, LogNoReWriteAppendsOneBlockPerRunAfterAnEmptyLine) {
   const std::string log = root_.Path() + "logs/all.txt";
   fs::create_directories(root_.Path() + "logs");
-  const std::vector<std::string> arguments = {"/NoMainForm", "/NoProgress", "/LogNoReWrite",
-                                              "/SaveLog", log, "/profile",
-                                              Shipped("Nokia176x220.jap"), "/SaveTo",
-                                              root_.Path() + "out", Game("race")};
+  const std::vector<std::string> arguments = {"/NoMainForm",
+                                              "/NoProgress",
+                                              "/LogNoReWrite",
+                                              "/SaveLog",
+                                              log,
+                                              "/profile",
+                                              Shipped("Nokia176x220.jap"),
+                                              "/SaveTo",
+                                              root_.Path() + "out",
+                                              Game("race")};
   KovRun run = Kov(arguments);
   ASSERT_EQ(run.status, 0) << run.err;
   const std::string once = ReadFileBytes(log);  // the missing file was created
@@ -339,23 +389,50 @@ TEST_P(BatchOutputTest, WritesTheAdaptedJarWhereTheSwitchesSay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BatchOutputTest,
-    ::testing::Values(
-        OutputCase{"InputReplacedAndBackedUp", {}, {}, "race.jar", "games/race.jar",
-                   {"games/race.jar", "games/race.jar.bak"}},
-        // The later profile wins; it keeps no backup.
-        OutputCase{"InputReplacedWithoutBackup", {"/profile", "{root}nobak.jap"}, {}, "race.jar",
-                   "games/race.jar", {"games/race.jar"}},
-        OutputCase{"SaveToLeavesTheInput", {"/SaveTo", "{root}out/new"}, {}, "race.jar",
-                   "out/new/race.jar", {"games/race.jar", "out/new/race.jar"}},
-        OutputCase{"ToNameAfterTheJar", {}, {"/ToName", "fast.jar"}, "race.jar",
-                   "games/fast.jar", {"games/fast.jar", "games/race.jar"}},
-        OutputCase{"ToNameBeforeTheJarIsIgnored", {"/ToName", "fast.jar"}, {}, "race.jar",
-                   "games/race.jar", {"games/race.jar", "games/race.jar.bak"}},
-        OutputCase{"SaveToAndToName", {"/SaveTo", "{root}out"}, {"/ToName", "fast.jar"},
-                   "race.jar", "out/fast.jar", {"games/race.jar", "out/fast.jar"}},
-        // The JAR mask is matched on the lower-case form of the path.
-        OutputCase{"CapitalJarPath", {}, {}, "RACE.JAR", "games/RACE.JAR",
-                   {"games/RACE.JAR", "games/RACE.JAR.bak"}}),
+    ::testing::Values(OutputCase{"InputReplacedAndBackedUp",
+                                 {},
+                                 {},
+                                 "race.jar",
+                                 "games/race.jar",
+                                 {"games/race.jar", "games/race.jar.bak"}},
+                      // The later profile wins; it keeps no backup.
+                      OutputCase{"InputReplacedWithoutBackup",
+                                 {"/profile", "{root}nobak.jap"},
+                                 {},
+                                 "race.jar",
+                                 "games/race.jar",
+                                 {"games/race.jar"}},
+                      OutputCase{"SaveToLeavesTheInput",
+                                 {"/SaveTo", "{root}out/new"},
+                                 {},
+                                 "race.jar",
+                                 "out/new/race.jar",
+                                 {"games/race.jar", "out/new/race.jar"}},
+                      OutputCase{"ToNameAfterTheJar",
+                                 {},
+                                 {"/ToName", "fast.jar"},
+                                 "race.jar",
+                                 "games/fast.jar",
+                                 {"games/fast.jar", "games/race.jar"}},
+                      OutputCase{"ToNameBeforeTheJarIsIgnored",
+                                 {"/ToName", "fast.jar"},
+                                 {},
+                                 "race.jar",
+                                 "games/race.jar",
+                                 {"games/race.jar", "games/race.jar.bak"}},
+                      OutputCase{"SaveToAndToName",
+                                 {"/SaveTo", "{root}out"},
+                                 {"/ToName", "fast.jar"},
+                                 "race.jar",
+                                 "out/fast.jar",
+                                 {"games/race.jar", "out/fast.jar"}},
+                      // The JAR mask is matched on the lower-case form of the path.
+                      OutputCase{"CapitalJarPath",
+                                 {},
+                                 {},
+                                 "RACE.JAR",
+                                 "games/RACE.JAR",
+                                 {"games/RACE.JAR", "games/RACE.JAR.bak"}}),
     [](const ::testing::TestParamInfo<OutputCase>& info) { return std::string(info.param.name); });
 
 /// The switches of a failing run ("{root}" and "{prog}" stand for the folders), its exit
@@ -451,36 +528,87 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BatchFailureTest,
     ::testing::Values(
         // The file exists relative to the working folder, but only absolute paths count.
-        FailureCase{"RelativeJarPath", {"/profile", kNokia, "games/race.jar"}, 4,
-                    "File not found!\n", false, nullptr, false},
-        FailureCase{"MissingJar", {"/profile", kNokia, "{root}games/none.jar"}, 4,
-                    "File not found!\n", false, nullptr, false},
+        FailureCase{"RelativeJarPath",
+                    {"/profile", kNokia, "games/race.jar"},
+                    4,
+                    "File not found!\n",
+                    false,
+                    nullptr,
+                    false},
+        FailureCase{"MissingJar",
+                    {"/profile", kNokia, "{root}games/none.jar"},
+                    4,
+                    "File not found!\n",
+                    false,
+                    nullptr,
+                    false},
         // The file exists, but a value without a dot is no profile path.
-        FailureCase{"ProfileWithoutDot", {"/profile", "{root}x/profile", "{root}games/race.jar"},
-                    3, "Profile not found!\n", false, nullptr, false},
-        FailureCase{"MissingProfile", {"/profile", "{root}none.jap", "{root}games/race.jar"}, 3,
-                    "Profile not found!\n", false, nullptr, false},
-        FailureCase{"NoProfileSwitch", {"{root}games/race.jar"}, 3, "Profile not found!\n",
-                    false, nullptr, false},
+        FailureCase{"ProfileWithoutDot",
+                    {"/profile", "{root}x/profile", "{root}games/race.jar"},
+                    3,
+                    "Profile not found!\n",
+                    false,
+                    nullptr,
+                    false},
+        FailureCase{"MissingProfile",
+                    {"/profile", "{root}none.jap", "{root}games/race.jar"},
+                    3,
+                    "Profile not found!\n",
+                    false,
+                    nullptr,
+                    false},
+        FailureCase{"NoProfileSwitch",
+                    {"{root}games/race.jar"},
+                    3,
+                    "Profile not found!\n",
+                    false,
+                    nullptr,
+                    false},
         FailureCase{"NoMessageMissingProfile",
-                    {"/NoMessage", "/profile", "{root}none.jap", "{root}games/race.jar"}, 3, "",
-                    false, nullptr, false},
+                    {"/NoMessage", "/profile", "{root}none.jap", "{root}games/race.jar"},
+                    3,
+                    "",
+                    false,
+                    nullptr,
+                    false},
         FailureCase{"NoMessageMissingJar",
-                    {"/profile", kNokia, "{root}games/none.jar", "/NoMessage"}, 4, "", false,
-                    nullptr, false},
-        FailureCase{"NotAZip", {"/profile", kNokia, "{root}games/x.jar"}, 1, "Zip Error: ",
-                    true, "\r\n!", false},
-        FailureCase{"NoMessageNotAZip", {"/profile", kNokia, "{root}games/x.jar", "/NoMessage"},
-                    1, "", false, "\r\n!", false},
+                    {"/profile", kNokia, "{root}games/none.jar", "/NoMessage"},
+                    4,
+                    "",
+                    false,
+                    nullptr,
+                    false},
+        FailureCase{"NotAZip",
+                    {"/profile", kNokia, "{root}games/x.jar"},
+                    1,
+                    "Zip Error: ",
+                    true,
+                    "\r\n!",
+                    false},
+        FailureCase{"NoMessageNotAZip",
+                    {"/profile", kNokia, "{root}games/x.jar", "/NoMessage"},
+                    1,
+                    "",
+                    false,
+                    "\r\n!",
+                    false},
         // An error escapes the adaptation: the stop banner goes into the log file.
         FailureCase{"BrokenClassFile",
                     {"/profile", "{prog}profile/SonyEricsson240x320.jap", "{root}games/broken.jar"},
-                    1, "App Error: ", true, kStopLines, false},
+                    1,
+                    "App Error: ",
+                    true,
+                    kStopLines,
+                    false},
         // The adapted JAR is written, one log file is not; the other log file still is.
-        FailureCase{"LogNotWritable",
-                    {"/profile", kNokia, "/SaveLog", "{root}plain.txt/log.txt",
-                     "{root}games/race.jar"},
-                    5, "", true, "\r\n^", true}),
+        FailureCase{
+            "LogNotWritable",
+            {"/profile", kNokia, "/SaveLog", "{root}plain.txt/log.txt", "{root}games/race.jar"},
+            5,
+            "",
+            true,
+            "\r\n^",
+            true}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 // Another run holds the work folder: this one waits, then stops without touching it.
@@ -498,14 +626,14 @@ TEST_F(BatchTest, BusyWorkFolderStopsTheRunAndTouchesNothing) {
                              "' ] && [ $i -lt 400 ]; do sleep 0.05; i=$((i+1)); done\n");
   const std::string log = root_.Path() + "log.txt";
   const std::string errFile = root_.Path() + "stderr.txt";
-  const std::string command =
-      "flock " + Quoted(prog_ + "temp.lock") + " sh " + Quoted(root_.Path() + "hold.sh") +
-      " & i=0; while [ ! -e " + Quoted(ready) + " ] && [ $i -lt 200 ]; do sleep 0.05; " +
-      "i=$((i+1)); done; [ -e " + Quoted(ready) + " ] || exit 99; " +
-      Command({"/NoMainForm", "/NoProgress", "/profile", Shipped("Nokia176x220.jap"), "/SaveLog",
-               log, jar},
-              errFile) +
-      "; s=$?; touch " + Quoted(done) + "; wait; exit $s";
+  const std::string command = "flock " + Quoted(prog_ + "temp.lock") + " sh " +
+                              Quoted(root_.Path() + "hold.sh") + " & i=0; while [ ! -e " +
+                              Quoted(ready) + " ] && [ $i -lt 200 ]; do sleep 0.05; " +
+                              "i=$((i+1)); done; [ -e " + Quoted(ready) + " ] || exit 99; " +
+                              Command({"/NoMainForm", "/NoProgress", "/profile",
+                                       Shipped("Nokia176x220.jap"), "/SaveLog", log, jar},
+                                      errFile) +
+                              "; s=$?; touch " + Quoted(done) + "; wait; exit $s";
   const std::string out = RunCommand(command, &status);
   ASSERT_NE(status, 99) << "the lock holder did not start";
   EXPECT_EQ(status, 1);
@@ -577,8 +705,8 @@ TEST_F(BatchTest, AdaptsEveryCorpusJarIntoSoundClasses) {
     const std::string out = root_.Path() + "out/" + fs::path(profile).stem().string() + "/";
     for (const std::string& name : names) {
       SCOPED_TRACE(name + " with " + profile);
-      const KovRun run = Kov({"/NoMainForm", "/NoProgress", "/profile", Shipped(profile),
-                              "/SaveTo", out, games_ + name});
+      const KovRun run = Kov({"/NoMainForm", "/NoProgress", "/profile", Shipped(profile), "/SaveTo",
+                              out, games_ + name});
       EXPECT_EQ(run.status, 0) << run.err;
       EXPECT_EQ(run.err, "");
       int status = -1;
