@@ -93,17 +93,24 @@ TEST(ResultWindowTest, InputFaceAnswersTheFieldWhenClosed) {
   EXPECT_EQ(window.ShowWriteMes("Name of the touch map:", "StandartEx"), "Arrows");
 }
 
-// Clicks "ОК" of the result window once it shows a message.
-void DismissResultWhenShown() {
-  QTimer::singleShot(20, [] {
+// Clicks "ОК" of the result window once it shows a message; after five seconds without one
+// the test fails and the event loop is ended, so that a fault cannot hang the run.
+void DismissResultWhenShown(std::string* message, int triesLeft = 250) {
+  QTimer::singleShot(20, [message, triesLeft] {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
       auto* result = qobject_cast<ResultWindow*>(widget);
       if (result != nullptr && result->isVisible()) {
+        *message = result->ResultLabel()->text().toStdString();
         result->OkButton()->click();
         return;
       }
     }
-    DismissResultWhenShown();
+    if (triesLeft == 0) {
+      ADD_FAILURE() << "no message was shown";
+      QCoreApplication::quit();
+      return;
+    }
+    DismissResultWhenShown(message, triesLeft - 1);
   });
 }
 
@@ -124,9 +131,11 @@ TEST(BatchWindowTest, EndsWhenTheConsoleAndTheMessageAreClosed) {
 
   BatchArguments told;
   told.profilePath = folder.Path() + "missing.jap";
-  DismissResultWhenShown();
+  std::string shown;
+  DismissResultWhenShown(&shown);
   EXPECT_EQ(RunBatchWindow(argc, argv, context, told), 3);
-  EXPECT_TRUE(notifier.results.empty());  // the result window showed it
+  EXPECT_EQ(shown, "Profile not found!");
+  EXPECT_TRUE(notifier.results.empty());  // the result window showed it, not the console
   EXPECT_EQ(&context.GetNotifier(), &notifier);
 }
 
