@@ -1,15 +1,14 @@
 #include "adapt/Images.h"
 
-#include <charconv>
 #include <cstring>
 #include <fstream>
 
 #include "adapt/PngRaster.h"
 #include "adapt/Scaling.h"
 #include "catalog/Picture.h"
+#include "model/ScreenSizeText.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
-#include "platform/Text.h"
 
 namespace kov {
 
@@ -31,16 +30,6 @@ int ScaledSide(int side, double ratio, const std::string& path) {
                    " is beyond the limit of " + std::to_string(kMaxPngSide));
   }
   return scaled < 1 ? 1 : static_cast<int>(scaled);
-}
-
-int ParseDecimal(std::string_view text, std::string_view whole) {
-  const std::string digits = Trim(text);
-  int value = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) {
-    throw KovError("'" + std::string(whole) + "' is not a valid screen size");
-  }
-  return value;
 }
 
 }  // namespace
@@ -93,8 +82,8 @@ void ResizeImages(Context& ctx, const CheckListControl& images, int tw, int sw, 
 }
 
 void AutoSelectImages(const Context& ctx, CheckListControl& images, std::string_view sourceSize) {
-  const int sourceWidth = ParseDecimal(sourceSize.substr(0, sourceSize.find('x')), sourceSize);
-  const std::string_view tail = sourceSize.size() > 3 ? sourceSize.substr(3) : std::string_view{};
+  const int sourceWidth = RequireScreenSize(sourceSize).width;
+  const std::string_view tail = sourceSize.substr(sourceSize.find('x') + 1);
   images.checked.resize(images.entries.size(), false);
   for (std::size_t i = 0; i < images.entries.size(); ++i) {
     const std::optional<PngSize> size = ReadPngSize(ImagePath(ctx, images.entries[i]));

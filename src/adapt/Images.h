@@ -39,9 +39,9 @@ std::string ImagePath(const Context& ctx, std::string_view entry);
 void ResizeImages(Context& ctx, const CheckListControl& images, int tw, int sw, int th, int sh);
 
 /// "Выбрать автоматически": checks every entry whose picture is as wide as the source
-/// screen (the number before the first "x" of sourceSize), or higher than 115 with its
-/// height's decimal text inside sourceSize from the fourth character on. Never unchecks;
-/// entries that are no PNG are left alone. Throws KovError when the width is not a number.
+/// screen (the width of sourceSize), or higher than 115 with its height's decimal text
+/// inside the text after the first "x" of sourceSize. Never unchecks; entries that are no
+/// PNG are left alone. Throws KovError when sourceSize is no screen size (ParseScreenSize).
 void AutoSelectImages(const Context& ctx, CheckListControl& images, std::string_view sourceSize);
 
 /// "Выбрать все": checks every entry.

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "adapt/AdaptJar.h"
+#include "adapt/Images.h"
 #include "app/ErrorReport.h"
 #include "app/Profiles.h"
 #include "app/Settings.h"
@@ -97,8 +98,14 @@ BatchStatus RunBatch(Context& context, const BatchArguments& arguments, BatchCon
     const int touchMap = model.touchMaps.selected;
     completed = report.RunAction([&] {
       if (console != nullptr) console->SetOperation(kOpenOperation);
-      if (OpenJar(model) && CanvasHasTouchKeys(model) && model.touchMaps.selected != touchMap) {
+      const bool opened = OpenJar(model);
+      if (opened && CanvasHasTouchKeys(model) && model.touchMaps.selected != touchMap) {
         ChooseTouchMap(model, touchMap);
+      }
+      // No one is there to tick the pictures: the batch ticks what "Выбрать автоматически"
+      // would, so that a profile's ImageReSize resizes the screen-sized pictures.
+      if (opened && model.options.ImageReSize) {
+        AutoSelectImages(context, model.images, model.sourceSizes.Shown());
       }
       if (console != nullptr) console->SetOperation(kAdaptOperation);
       written = AdaptJar(model);

@@ -28,7 +28,8 @@ bool AppendTextFile(const std::string& path, std::string_view text);
 
 /// `RunBatch`: the unattended run of one JAR on a window model of its own: the catalogues,
 /// the profile (loaded twice around the source layout and canvas handlers), the output name
-/// and folder, the open and the adaptation with their operation texts on the console (none
+/// and folder, the open, with ImageReSize the pictures "Выбрать автоматически" ticks for the
+/// source size, and the adaptation with their operation texts on the console (none
 /// with "/NoProgress"), then the log into every "/SaveLog" file. The messages of the result
 /// window go through the context's notifier unless "/NoMessage". An error that escapes a step
 /// ends the run with the stop banner in the log; the log files are still written, as no

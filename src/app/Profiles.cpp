@@ -1,11 +1,13 @@
 #include "app/Profiles.h"
 
 #include <exception>
+#include <optional>
 
 #include "catalog/Canvases.h"
 #include "catalog/CatalogFiles.h"
 #include "catalog/EnableRules.h"
 #include "catalog/KeyLayouts.h"
+#include "model/ScreenSizeText.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
 #include "platform/Ini.h"
@@ -18,10 +20,40 @@ void RefillNames(WindowModel& model) {
   SetProfileName(model, std::string());
 }
 
+/// A profile's size value, read before anything is set so that a bad one changes nothing.
+/// Throws KovError naming the profile, the key and the value when it is no screen size.
+ScreenSize ReadProfileSize(const IniFile& ini, const std::string& path, std::string_view key) {
+  const std::string text = ini.ReadString("Displey", key, "176x220");
+  const std::optional<ScreenSize> size = ParseScreenSize(text);
+  if (!size) {
+    throw KovError("Profile \"" + FileNameOf(path) + "\": [Displey] " + std::string(key) + "=" +
+                   text + " is not a screen size (width x height)");
+  }
+  return *size;
+}
+
+/// Selects the entry equal to the size, by text first, else by the size it reads as; a size
+/// the list lacks is appended for this run (KOV.ini stays as it is), so that a profile may
+/// name any screen.
+void SelectProfileSize(ListControl& sizes, ScreenSize size) {
+  const std::string text = ScreenSizeText(size);
+  if (sizes.SelectText(text)) return;
+  for (std::size_t i = 0; i < sizes.entries.size(); ++i) {
+    if (ParseScreenSize(sizes.entries[i]) == size) {
+      sizes.SelectIndex(static_cast<int>(i));
+      return;
+    }
+  }
+  sizes.entries.push_back(text);
+  sizes.SelectIndex(static_cast<int>(sizes.entries.size()) - 1);
+}
+
 }  // namespace
 
 bool LoadProfile(WindowModel& model, const std::string& path) {
   const IniFile ini = IniFile::Load(path);
+  const ScreenSize sourceSize = ReadProfileSize(ini, path, "ToSize");
+  const ScreenSize targetSize = ReadProfileSize(ini, path, "FromSize");
   AdaptOptions& o = model.options;
   o.JAD = ini.ReadBool("General", "CreateJAD", false);
   o.BAK = ini.ReadBool("General", "CreateBAK", true);
@@ -31,8 +63,8 @@ bool LoadProfile(WindowModel& model, const std::string& path) {
   model.canvasList.SelectText(ini.ReadString("General", "CanvasName", "Canvas Clasic"));
 
   o.SetFull = ini.ReadBool("Displey", "SetFullScreen", true);
-  model.sourceSizes.SelectText(ini.ReadString("Displey", "ToSize", "176x220"));
-  model.targetSizes.SelectText(ini.ReadString("Displey", "FromSize", "176x220"));
+  SelectProfileSize(model.sourceSizes, sourceSize);
+  SelectProfileSize(model.targetSizes, targetSize);
   o.ImageReSize = ini.ReadBool("Displey", "ImageReSize", false);
   o.ReSizeScreen = ini.ReadBool("Displey", "ReSizeScreen", true);
   o.PNGOptimize = ini.ReadBool("Displey", "PNGOptimize", false);

@@ -14,7 +14,11 @@ inline constexpr std::string_view kRefusedNameCharacters = "/\\:?*\"<>|";
 /// (by text, without handlers, except the target layout handler after the target layout and
 /// the touch-map handler, which fills the touch grid from the selected map).
 /// Missing keys give their defaults; a missing file gives all defaults. Mask conditions,
-/// `ExtOption` and program settings stay. Answers true. Throws as TargetLayoutChanged.
+/// `ExtOption` and program settings stay. [Displey] ToSize and FromSize select the entry
+/// of that size; a size the list lacks is appended to it for this run and selected.
+/// Answers true. Throws KovError naming the profile, the key and the value, before anything
+/// is changed, when ToSize or FromSize is no screen size (ParseScreenSize); throws as
+/// TargetLayoutChanged.
 bool LoadProfile(WindowModel& model, const std::string& path);
 
 /// `SaveProfile`: writes the profile keys in table order (booleans "1"/"0", selections as
@@ -23,7 +27,7 @@ bool LoadProfile(WindowModel& model, const std::string& path);
 void SaveProfile(WindowModel& model, const std::string& path);
 
 /// "Загрузить настройки из профиля" confirmed: when the file exists, LoadProfile and
-/// ShowMes of [Interfeas] 81. Answers whether it was loaded.
+/// ShowMes of [Interfeas] 81. Answers whether it was loaded; throws as LoadProfile.
 bool LoadProfileFromMenu(WindowModel& model, const std::string& path);
 
 /// `CreateProfile`: fills the name list, shows the profile page instead of "Общее" and

@@ -35,6 +35,7 @@ void ReadScreenSizes(WindowModel& model, const IniFile& kov) {
   }
   model.sourceSizes.Clear();
   model.sourceSizes.entries = model.targetSizes.entries;
+  model.listedScreenSizes = static_cast<int>(model.targetSizes.entries.size());
 }
 
 void LoadCataloguesInto(WindowModel& model, bool readShellExt, std::exception_ptr& first) {
@@ -65,8 +66,13 @@ void WriteOptions(WindowModel& model, IniFile& ini) {
   number("FromKey", model.targetLayouts.selected);
   number("ToKey", model.sourceLayouts.selected);
   number("Canvas", model.canvasList.selected);
-  number("FromSize", model.targetSizes.selected);
-  number("ToSize", model.sourceSizes.selected);
+  // A size a profile added for this run has no KOV.ini index: the next start would read its
+  // index as another entry or none, so the file keeps the choice it held before.
+  const auto sizeIndex = [&](std::string_view key, const ListControl& sizes) {
+    if (sizes.selected < model.listedScreenSizes) number(key, sizes.selected);
+  };
+  sizeIndex("FromSize", model.targetSizes);
+  sizeIndex("ToSize", model.sourceSizes);
   for (const auto& [key, value] : {std::pair<const char*, bool>{"JAD", o.JAD},
                                    {"BAK", o.BAK},
                                    {"music", o.music},

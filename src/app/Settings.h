@@ -36,8 +36,9 @@ void ReadOptionsIni(WindowModel& model);
 void FormCreate(WindowModel& model, const WindowArguments& arguments);
 
 /// `FormDestroy`: writes Options.ini [General] DragAdapt always; when AutoSave is ticked and
-/// no profile is being edited, also every option and KOV.ini [ShellExt]. Throws KovError
-/// when a file cannot be written.
+/// no profile is being edited, also every option and KOV.ini [ShellExt]; a selected screen
+/// size that a profile added for the run is not written (the file keeps its earlier index).
+/// Throws KovError when a file cannot be written.
 void FormDestroy(WindowModel& model);
 
 /// The AutoSave menu entry: toggles the tick and writes KOV.ini [Options] AutoSave

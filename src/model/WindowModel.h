@@ -148,6 +148,9 @@ class WindowModel {
   ListControl sourceLayouts;  ///< source layouts (`ToKey`)
   ListControl targetSizes;    ///< "Размер дисплея вашего телефона:" (`FromSize`)
   ListControl sourceSizes;    ///< "Размер дисплея приложения" (`ToSize`)
+  /// How many entries of each size list KOV.ini gave; the entries after them were added by
+  /// a profile for this run and have no index in KOV.ini.
+  int listedScreenSizes = 0;
   ListControl touchMaps;      ///< "Раскладка:" (`TouchMap`)
   ListControl profileNames;   ///< the profile page's name list
   CheckListControl apiPackages;  ///< the API package list

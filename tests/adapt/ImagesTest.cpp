@@ -240,6 +240,31 @@ TEST_F(ImagesTest, AutoSelectChecksPicturesSizedLikeTheSourceScreen) {
   EXPECT_THROW(AutoSelectImages(ctx_, images_, "abcx220"), KovError);
 }
 
+// Source sizes with any number of digits on either side: the width is the number before
+// the "x", and the height rule reads all of the text after it.
+TEST_F(ImagesTest, AutoSelectReadsSourceSizesOfAnyLength) {
+  struct Case {
+    const char* source;
+    int width, height;
+    bool checked;
+  };
+  const Case cases[] = {
+      {"96x65", 96, 10, true},     {"96x65", 65, 130, false},   {"101x80", 101, 4, true},
+      {"480x800", 100, 800, true}, {"1024x768", 1024, 4, true}, {"9x1234", 50, 123, true},
+      {"1234x9", 50, 123, false},
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    images_.Clear();
+    AddImage("/p" + std::to_string(i) + ".png", PatternPng(c.width, c.height), false);
+    AutoSelectImages(ctx_, images_, c.source);
+    EXPECT_EQ(images_.Checked(0), c.checked) << c.source << " " << SizeText(c.width, c.height);
+  }
+  for (const char* notASize : {"176x", "176x0", "x220", "240X320", "176 220"}) {
+    EXPECT_THROW(AutoSelectImages(ctx_, images_, notASize), KovError) << notASize;
+  }
+}
+
 TEST_F(ImagesTest, SelectAllChecksEveryEntry) {
   AddImage("/a.png", PatternPng(2, 2), false);
   AddImage("/b.png", PatternPng(2, 2), true);

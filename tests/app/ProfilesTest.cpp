@@ -150,7 +150,7 @@ TEST(ProfilesTest, MissingKeysGiveTheTableDefaultsAndUnknownTextsKeepTheSelectio
   WindowModel& m = f.model;
   SetEveryProfileField(m);
   const std::string path = f.Write("profile/sparse.jap",
-                                   "[Displey]\nToSize=240X320\nFromSize= 176x220 \n"
+                                   "[Displey]\nFromSize= 132x176 \n"
                                    "[Key]\nToKey=Nobody\n");
   LoadProfile(m, path);
   const AdaptOptions& o = m.options;
@@ -166,13 +166,13 @@ TEST(ProfilesTest, MissingKeysGiveTheTableDefaultsAndUnknownTextsKeepTheSelectio
   EXPECT_TRUE(o.FullAsm);
   EXPECT_FALSE(o.Asm);
   EXPECT_EQ(m.touchMaps.selected, 0);
-  // "Canvas Clasic" and "Error" name nothing here; "240X320" differs in case; the INI value
-  // " 176x220 " is read trimmed and so matches.
+  // "Canvas Clasic" and "Error" name nothing here; a missing ToSize is "176x220"; the INI
+  // value " 132x176 " is read trimmed and so matches.
   EXPECT_EQ(m.canvasList.Shown(), "Канва");
   EXPECT_EQ(m.targetLayouts.Shown(), "Gamma");
   EXPECT_EQ(m.sourceLayouts.Shown(), "Delta");
-  EXPECT_EQ(m.sourceSizes.Shown(), "240x320");
-  EXPECT_EQ(m.targetSizes.Shown(), "176x220");
+  EXPECT_EQ(m.sourceSizes.Shown(), "176x220");
+  EXPECT_EQ(m.targetSizes.Shown(), "132x176");
 }
 
 TEST(ProfilesTest, DamagedProfilesLoadAsDefaults) {
@@ -199,6 +199,90 @@ TEST(ProfilesTest, DamagedProfilesLoadAsDefaults) {
   ProfileFixture f;
   LoadProfile(f.model, f.Write("profile/cyr.jap", "[General]\nCanvasName=\xca\xe0\xed\xe2\xe0\n"));
   EXPECT_EQ(f.model.canvasList.Shown(), "Канва");
+}
+
+// A profile may name any screen: a size the list lacks is added for the run, once, and
+// KOV.ini stays as it is.
+TEST(ProfilesTest, SizeTheListLacksIsAddedForTheRunAndSelected) {
+  struct Case {
+    const char* toSize;
+    const char* fromSize;
+    const char* source;       ///< the source entry selected afterwards
+    const char* target;       ///< the target entry selected afterwards
+    const char* sourceAdded;  ///< the entry appended to the source list, if any
+    const char* targetAdded;
+  };
+  const Case cases[] = {
+      {"101x80", "240x320", "101x80", "240x320", "101x80", nullptr},
+      {"128x128", "360x640", "128x128", "360x640", nullptr, "360x640"},
+      {"1024 x 0768", "96x65", "1024x768", "96x65", "1024x768", "96x65"},  // as a list writes it
+      {"0132x176", "176x220", "132x176", "176x220", nullptr, nullptr},     // listed already
+  };
+  const std::vector<std::string> listed = {"176x220", "132x176", "240x320", "128x128"};
+  const auto listedAnd = [&](const char* added) {
+    std::vector<std::string> entries = listed;
+    if (added != nullptr) entries.push_back(added);
+    return entries;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.toSize) + " " + c.fromSize);
+    ProfileFixture f;
+    WindowModel& m = f.model;
+    const std::string kovIni = ReadFileBytes(f.dir.Path() + "KOV.ini");
+    const std::string path = f.Write("profile/p.jap", std::string("[Displey]\nToSize=") + c.toSize +
+                                                          "\nFromSize=" + c.fromSize + "\n");
+    // Twice, as the console batch loads a profile.
+    for (int load = 0; load < 2; ++load) {
+      EXPECT_TRUE(LoadProfile(m, path));
+      EXPECT_EQ(m.sourceSizes.Shown(), c.source);
+      EXPECT_EQ(m.targetSizes.Shown(), c.target);
+      EXPECT_EQ(m.sourceSizes.entries, listedAnd(c.sourceAdded));
+      EXPECT_EQ(m.targetSizes.entries, listedAnd(c.targetAdded));
+    }
+    EXPECT_EQ(ReadFileBytes(f.dir.Path() + "KOV.ini"), kovIni);
+  }
+}
+
+// A size value that is no screen size stops the load before anything changes, from the menu
+// too, and the error names the profile, the key and the value.
+TEST(ProfilesTest, SizeThatIsNoScreenSizeIsRefusedBeforeAnythingChanges) {
+  const char* const values[] = {"1x",   "x220",      "240X320", "",
+                                "0x10", "176x220x1", "4097x10", "176 220"};
+  for (const char* key : {"ToSize", "FromSize"}) {
+    for (const char* value : values) {
+      SCOPED_TRACE(std::string(key) + "=" + value);
+      ProfileFixture f;
+      WindowModel& m = f.model;
+      m.options.JAD = true;
+      m.canvasList.SelectIndex(IndexOf(m.canvasList, "Канва"));
+      m.sourceSizes.SelectIndex(2);
+      const ListControl sourceBefore = m.sourceSizes;
+      const ListControl targetBefore = m.targetSizes;
+      const int canvasBefore = m.canvasList.selected;
+      // The other size is a good one: the bad value alone stops the load.
+      const std::string other = std::string(key) == "ToSize" ? "FromSize" : "ToSize";
+      const std::string path =
+          f.Write("profile/Bad.jap", "[General]\nCreateJAD=0\nCanvasName=Touch\n[Displey]\n" +
+                                         other + "=132x176\n" + key + "=" + value + "\n");
+      const std::string message = std::string("Profile \"Bad.jap\": [Displey] ") + key + "=" +
+                                  value + " is not a screen size (width x height)";
+      for (const bool fromMenu : {false, true}) {
+        try {
+          fromMenu ? LoadProfileFromMenu(m, path) : LoadProfile(m, path);
+          ADD_FAILURE() << "loaded";
+        } catch (const KovError& error) {
+          EXPECT_EQ(error.what(), message);
+        }
+        EXPECT_TRUE(m.options.JAD);
+        EXPECT_EQ(m.canvasList.selected, canvasBefore);
+        EXPECT_EQ(m.sourceSizes.entries, sourceBefore.entries);
+        EXPECT_EQ(m.sourceSizes.selected, sourceBefore.selected);
+        EXPECT_EQ(m.targetSizes.entries, targetBefore.entries);
+        EXPECT_EQ(m.targetSizes.selected, targetBefore.selected);
+        EXPECT_TRUE(f.notifier.results.empty());
+      }
+    }
+  }
 }
 
 TEST(ProfilesTest, MenuLoadNeedsAnExistingFile) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/Profiles.h"
 #include "app/Settings.h"
 #include "catalog/CatalogFixture.h"
 #include "catalog/EnableRules.h"
@@ -199,6 +200,30 @@ TEST(SettingsTest, AutoSaveChoicePersistsToTheNextStart) {
   ToggleDragAdapt(next);
   EXPECT_TRUE(next.dragAdapt);
   EXPECT_FALSE(next.dragAdaptInForce);
+}
+
+// A size a profile added for the run has no index in KOV.ini: closing keeps the index the
+// file held, so a later start selects a listed size, never another entry or none.
+TEST(SettingsTest, SizeAddedByAProfileIsNeverRestoredByItsIndex) {
+  SettingsFixture f;
+  f.Write("Options.ini", "[General]\nFromSize=2\nToSize=0\n");
+  {
+    WindowModel& m = f.model;
+    FormCreate(m, {});
+    ASSERT_EQ(m.sourceSizes.Shown(), "176x220");
+    LoadProfile(m, f.Write("p.jap", "[Displey]\nToSize=101x80\nFromSize=132x176\n"));
+    ASSERT_EQ(m.sourceSizes.Shown(), "101x80");
+    FormDestroy(m);
+  }
+  EXPECT_EQ(f.Options().ReadString("General", "ToSize", ""), "0");
+  EXPECT_EQ(f.Options().ReadString("General", "FromSize", ""), "1");
+
+  // KOV.ini has since gained an entry where the added size stood.
+  f.Write("KOV.ini", "[Screen]\nn=4\n1=176x220\n2=132x176\n3=240x320\n4=128x128\n");
+  WindowModel next(f.context);
+  FormCreate(next, {});
+  EXPECT_EQ(next.sourceSizes.Shown(), "176x220");
+  EXPECT_EQ(next.targetSizes.Shown(), "132x176");
 }
 
 TEST(SettingsTest, ConsoleLoadingSkipsTheShellSettings) {

@@ -3,11 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "catalog/ApiCatalogue.h"
 #include "catalog/Canvases.h"
 #include "catalog/EnableRules.h"
 #include "catalog/KeyLayouts.h"
+#include "model/ScreenSizeText.h"
 #include "platform/Files.h"
+#include "platform/Ini.h"
 #include "support/TestSupport.h"
 
 namespace kov {
@@ -109,6 +116,33 @@ TEST_F(ShippedDataTest, ApiPackagesMatchTheirTableEntriesAndLayouts) {
     // The package's layout is found, as the target (78) or in the source list (76).
     ASSERT_EQ(context_.GetLog().Lines().size(), 2u);
     EXPECT_NE(context_.GetLog().Lines()[1], context_.Text(77, "Strings"));
+  }
+}
+
+// Both size lists show these entries; Options.ini selects them by index, so the first ones
+// keep their places.
+TEST_F(ShippedDataTest, ScreenListKeepsItsOrderAndOffersTheCommonSizesOnce) {
+  const IniFile kov = IniFile::Load(test::ProgramDir() + "KOV.ini");
+  const int count = kov.ReadInt("Screen", "n", 0);
+  EXPECT_EQ(kov.Keys("Screen").size(), static_cast<std::size_t>(count) + 1);  // n, 1..n
+  std::vector<std::string> sizes;
+  for (int j = 1; j <= count; ++j) {
+    const std::string text = kov.ReadString("Screen", std::to_string(j), "");
+    const std::optional<ScreenSize> size = ParseScreenSize(text);
+    ASSERT_TRUE(size) << j << "=" << text;
+    EXPECT_EQ(ScreenSizeText(*size), text);  // as a profile's added size would be written
+    EXPECT_EQ(std::count(sizes.begin(), sizes.end(), text), 0) << text;
+    sizes.push_back(text);
+  }
+  const std::vector<std::string> earlier = {"176x220", "176x208", "132x176", "128x160", "128x128",
+                                            "240x320", "208x208", "128x147", "128x116", "176x204",
+                                            "240x300", "240x400", "320x240", "352x416"};
+  ASSERT_GE(sizes.size(), earlier.size());
+  EXPECT_TRUE(std::equal(earlier.begin(), earlier.end(), sizes.begin()));
+  for (const char* common : {"96x65", "101x64", "101x80", "120x160", "128x96", "128x128", "128x160",
+                             "132x176", "176x204", "176x208", "176x220", "208x208", "240x260",
+                             "240x320", "320x240", "352x416", "360x640", "480x800"}) {
+    EXPECT_NE(std::find(sizes.begin(), sizes.end(), common), sizes.end()) << common;
   }
 }
 
