@@ -70,12 +70,14 @@ std::string BuildPath(const std::string& relative) {
 }
 
 std::string RunOnPhone(const std::string& jar, const std::string& size,
-                       const std::string& scriptPath, int* status) {
+                       const std::string& scriptPath, int* status, const std::string& phone) {
   const std::string classPath = BuildPath("tests/fixtures/java/harness") + ":" +
                                 BuildPath("data/java/api_nokia") + ":" +
                                 BuildPath("data/java/stubs") + ":" + jar;
+  const std::string layout =
+      phone.empty() ? std::string() : " " + Quoted(SourceDir() + "/data/map/" + phone + ".ini");
   return RunCommand("java -cp " + Quoted(classPath) + " Harness " + Quoted(jar) + " " + size +
-                        " " + Quoted(scriptPath) + " 2>&1",
+                        " " + Quoted(scriptPath) + layout + " 2>&1",
                     status);
 }
 
