@@ -38,30 +38,68 @@ std::string ReadWhole(const std::string& path) {
   return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
+using ZipHandle = std::unique_ptr<zip_t, ZipCloser>;
+
+ZipHandle OpenArchive(const std::string& path) {
+  int error = 0;
+  ZipHandle archive(zip_open(path.c_str(), ZIP_RDONLY, &error));
+  if (!archive) throw KovError("Cannot open archive \"" + path + "\"");
+  return archive;
+}
+
+// No class file comes near this; a larger declared size is a forged entry, not memory to take.
+constexpr zip_uint64_t kMaxClassSize = 64u << 20;
+
+/// The whole content of the entry, which must hold exactly its declared size.
+std::string ReadEntry(zip_t* archive, zip_uint64_t index, const zip_stat_t& stat,
+                      const std::string& path) {
+  const std::string entryName = stat.name;
+  if ((stat.valid & ZIP_STAT_SIZE) == 0 || stat.size > kMaxClassSize) {
+    throw KovError("\"" + entryName + "\" in \"" + path + "\" declares no usable size");
+  }
+  std::unique_ptr<zip_file_t, ZipFileCloser> file(zip_fopen_index(archive, index, 0));
+  if (!file) throw KovError("Cannot read \"" + entryName + "\" in \"" + path + "\"");
+  std::string bytes(stat.size, '\0');
+  if (zip_fread(file.get(), bytes.data(), stat.size) != static_cast<zip_int64_t>(stat.size)) {
+    throw KovError("Cannot read \"" + entryName + "\" in \"" + path + "\"");
+  }
+  return bytes;
+}
+
 void ForEachJarClass(const std::string& path,
                      const std::function<void(const ClassSource&)>& visit) {
-  int error = 0;
-  std::unique_ptr<zip_t, ZipCloser> archive(zip_open(path.c_str(), ZIP_RDONLY, &error));
-  if (!archive) throw KovError("Cannot open archive \"" + path + "\"");
+  const ZipHandle archive = OpenArchive(path);
   const zip_int64_t entries = zip_get_num_entries(archive.get(), 0);
   for (zip_int64_t i = 0; i < entries; ++i) {
     const auto index = static_cast<zip_uint64_t>(i);
     zip_stat_t stat;
     if (zip_stat_index(archive.get(), index, 0, &stat) != 0 || stat.name == nullptr) continue;
-    const std::string entryName = stat.name;
-    if (!EndsWith(entryName, ".class")) continue;
-    std::unique_ptr<zip_file_t, ZipFileCloser> file(zip_fopen_index(archive.get(), index, 0));
-    if (!file) throw KovError("Cannot read \"" + entryName + "\" in \"" + path + "\"");
-    ClassSource source{path + "!" + entryName, std::string(stat.size, '\0')};
-    if (zip_fread(file.get(), source.bytes.data(), stat.size) !=
-        static_cast<zip_int64_t>(stat.size)) {
-      throw KovError("Cannot read \"" + entryName + "\" in \"" + path + "\"");
-    }
-    visit(source);
+    if (!IsClassName(stat.name)) continue;
+    visit(ClassSource{path + "!" + stat.name, ReadEntry(archive.get(), index, stat, path)});
   }
 }
 
 }  // namespace
+
+bool IsClassName(std::string_view name) { return EndsWith(name, ".class"); }
+
+std::vector<JarEntry> ReadJarEntries(const std::string& path) {
+  const ZipHandle archive = OpenArchive(path);
+  const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+  std::vector<JarEntry> entries;
+  entries.reserve(static_cast<std::size_t>(std::max<zip_int64_t>(count, 0)));
+  for (zip_int64_t i = 0; i < count; ++i) {
+    const auto index = static_cast<zip_uint64_t>(i);
+    zip_stat_t stat;
+    if (zip_stat_index(archive.get(), index, 0, &stat) != 0 || stat.name == nullptr) {
+      throw KovError("Cannot read entry " + std::to_string(i) + " of \"" + path + "\"");
+    }
+    JarEntry entry{stat.name, stat.size, stat.crc, {}};
+    if (IsClassName(entry.name)) entry.bytes = ReadEntry(archive.get(), index, stat, path);
+    entries.push_back(std::move(entry));
+  }
+  return entries;
+}
 
 void ForEachClass(const std::vector<std::string>& paths,
                   const std::function<void(const ClassSource&)>& visit) {

@@ -36,6 +36,14 @@ int RunReasm(const std::vector<std::string>& args);
 /// canvas class and writes the descriptor with its places; 1 when one is missing or repeated.
 int RunCanvasPlaces(const std::vector<std::string>& args);
 
+/// `kov-tool diff A.jar B.jar`: how two JARs differ, one fact per line (see the usage
+/// text); 0 when they are equal, 1 when they differ.
+int RunDiff(const std::vector<std::string>& args);
+
+/// `kov-tool fidelity SOURCE.jar STUDIO.jar OURS.jar`: per operand of the methods that align
+/// in all three, whether the adaptation changed it as the studio's port did; counts last.
+int RunFidelity(const std::vector<std::string>& args);
+
 /// `kov-tool log [--colour|--plain] FILE...`: prints saved logs, colour marks as terminal
 /// colours when the output is a terminal (or with --colour), kept with --plain.
 int RunLog(const std::vector<std::string>& args);

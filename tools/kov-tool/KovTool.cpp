@@ -28,6 +28,33 @@ constexpr SubTool kSubTools[] = {
     {"canvas-places", "CLASS TEMPLATE PLACES OUT [OPCODES]",
      "write the places of a canvas class's placeholders into its descriptor",
      kov::tool::RunCanvasPlaces},
+    {"diff", "A.jar B.jar",
+     "what differs between two JARs, one line per fact (exit 0 equal, 1 different, 2 error):\n"
+     "      removed|added ENTRY                 an entry only in A | only in B\n"
+     "      changed ENTRY size N -> M crc X -> Y  an entry in both whose content differs\n"
+     "      this|super CLASS OLD -> NEW         the class's own name | its superclass\n"
+     "      rename CLASS OLD -> NEW             a referenced class B names in OLD's places\n"
+     "      reference-removed|reference-added CLASS NAME   referenced only by A | only by B\n"
+     "      method-removed|method-added CLASS NAMEDESCRIPTOR\n"
+     "      shape CLASS METHOD N -> M instructions, first at OFFSET\n"
+     "      operand CLASS METHOD OFFSET OPCODE A-VALUE -> B-VALUE\n"
+     "      (methods align when their opcodes do, every int push counting as one opcode;\n"
+     "      OFFSET and OPCODE show \"a/b\" where the builds differ; ints are decimal, pool\n"
+     "      constants resolved, strings quoted, branch targets \"@offset\")",
+     kov::tool::RunDiff},
+    {"fidelity", "SOURCE.jar STUDIO.jar OURS.jar",
+     "measure an adaptation (OURS) of SOURCE against the studio's own port (STUDIO); a line\n"
+     "      per operand that STUDIO or OURS changed, VERDICT KIND CLASS METHOD OFFSET OPCODE\n"
+     "      SOURCE-VALUE -> STUDIO-VALUE ours OURS-VALUE, where VERDICT is same, different,\n"
+     "      missed or added and KIND is screen (int pushes) or other (every other operand)\n"
+     "      in the methods whose opcodes align in all three, or screen-partial (int pushes of\n"
+     "      the other methods where the builds agree around them); also the lines\n"
+     "      missing ENTRY studio|ours\n"
+     "      unaligned studio|ours CLASS METHOD N -> M instructions\n"
+     "      and last the counts:\n"
+     "      methods N in all three, M aligned\n"
+     "      screen|other|screen-partial studio N same N different N missed N added N",
+     kov::tool::RunFidelity},
     {"log", "[--colour|--plain] FILE...",
      "print saved logs with their colour marks as terminal colours", kov::tool::RunLog},
 };

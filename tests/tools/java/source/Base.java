@@ -1,0 +1,2 @@
+/** The superclass of the source build's game. */
+public class Base {}

@@ -1,0 +1,2 @@
+/** The superclass of the studio's game. */
+public class Stage {}
