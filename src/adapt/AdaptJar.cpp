@@ -46,6 +46,12 @@ bool Holds(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
 }
 
+/// Nokia's canvas class carried in the JAR (an API package): the treatment renames the
+/// references to it, not the class itself.
+bool IsNokiaCanvasItself(std::string_view path) {
+  return path.ends_with("/com/nokia/mid/ui/FullCanvas.class");
+}
+
 std::string WithCrLf(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
@@ -215,6 +221,9 @@ bool AdaptJar(WindowModel& model) {
   Context& ctx = model.context;
   Progress& progress = ctx.GetProgress();
   const AdaptOptions& o = model.options;
+  // A size that does not read stops the run before any file is touched.
+  const ScreenInputs screen =
+      ReadScreenInputs(model.targetSizes.Shown(), model.sourceSizes.Shown(), o.dWid, o.Wid);
 
   // The key tables every key step shares.
   ctx.LogMessage(42);
@@ -232,8 +241,6 @@ bool AdaptJar(WindowModel& model) {
   std::erase_if(model.classList, [](const std::string& path) { return !FileExists(path); });
   WriteAddedFiles(ctx, o);
   if (o.ExtOption.MANIFEST) MergeManifest(ctx, o.ExtOption.Param, o.ExtOption.MRepl);
-  const ScreenInputs screen =
-      ReadScreenInputs(model.targetSizes.Shown(), model.sourceSizes.Shown(), o.dWid, o.Wid);
 
   // Screen constants, melodies, API packages.
   if (o.ReSizeScreen && !o.NoAdaptDisp) PatchScreenSizes(model, screen);
@@ -248,8 +255,10 @@ bool AdaptJar(WindowModel& model) {
   AddHelperClasses(model, kind, screen, keysActive, sourceCodes, targetCodes);
   progress.SetOverall(83);
   if (o.NokiaFix && model.Enabled(Control::kNokiaFix)) {
+    // Every class alike, a class named like a canvas too: a class left with Nokia's canvas
+    // would no longer match the types of the classes around it.
     for (const std::string& path : model.classList) {
-      if (Holds(path, kInjectedMark) || Holds(path, "Canvas")) continue;
+      if (Holds(path, kInjectedMark) || IsNokiaCanvasItself(path)) continue;
       if (FixNokiaCanvas(ctx, path)) ctx.LogMessage(79, FileNameOf(path));
     }
   }

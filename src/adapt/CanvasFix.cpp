@@ -5,7 +5,9 @@
 #include <string_view>
 
 #include "classfile/ClassFile.h"
+#include "classfile/ClassLayout.h"
 #include "classfile/NumConvert.h"
+#include "platform/Files.h"
 
 namespace kov {
 
@@ -38,19 +40,23 @@ bool StripScreenMethods(Context& context, const std::string& path) {
 }
 
 bool FixNokiaCanvas(Context& context, const std::string& path) {
-  Notifier& notifier = context.GetNotifier();
-  TClassFile classFile = LoadClassFile(path, context.GetProgress(), notifier);
-  const std::string nokia = BytesToHex("com/nokia/mid/ui/FullCanvas");
-  const std::string fullCn = BytesToHex("com/vuzevuvad/fullscreen/FullCn");
-  bool changed = false;
-  for (TConstPool& slot : classFile.ConstantPool) {
-    if (slot.Tag == "01" && slot.Bytes == nokia) {
-      slot.Bytes = fullCn;
-      changed = true;
+  const std::string bytes = ReadFileBytes(path);
+  context.GetProgress().SetStepMax(static_cast<std::int64_t>(bytes.size()));
+  std::string fixed;
+  {
+    const ClassLayout layout = ClassLayout::Read(bytes, path);
+    ClassEdit edit(layout);
+    // The class constant and the descriptors alike: a field or parameter still typed
+    // FullCanvas would make the verifier look for Nokia's class on a phone without it.
+    if (!RenameClassEverywhere(edit, layout, "com/nokia/mid/ui/FullCanvas",
+                               "com/vuzevuvad/fullscreen/FullCn")) {
+      return false;
     }
+    fixed = edit.Bytes();
   }
-  if (changed) SaveClassFile(path, classFile, notifier);
-  return changed;
+  WriteFileAtomic(path, fixed);
+  context.GetProgress().Pump();
+  return true;
 }
 
 }  // namespace kov

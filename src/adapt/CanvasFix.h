@@ -11,10 +11,11 @@ namespace kov {
 /// KovError when the file cannot be read, parsed or written.
 bool StripScreenMethods(Context& context, const std::string& path);
 
-/// `FixNokiaCanvas`: every UTF-8 constant exactly equal to "com/nokia/mid/ui/FullCanvas"
-/// becomes "com/vuzevuvad/fullscreen/FullCn" (descriptors that contain the name stay); the
-/// class is written back when one did. Answers whether one did. Throws KovError when the file
-/// cannot be read, parsed or written.
+/// `FixNokiaCanvas`: Nokia's canvas "com/nokia/mid/ui/FullCanvas" becomes
+/// "com/vuzevuvad/fullscreen/FullCn" wherever the class names it: the class constant and the
+/// descriptors that hold it (string literals keep their text); the class is written back
+/// when a constant changed. Answers whether one did. Throws KovError when the file cannot be
+/// read, parsed or written.
 bool FixNokiaCanvas(Context& context, const std::string& path);
 
 }  // namespace kov

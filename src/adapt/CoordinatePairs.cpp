@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "classfile/ClassFile.h"
+#include "classfile/ClassLayout.h"
 #include "classfile/NumConvert.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
@@ -71,6 +72,7 @@ std::size_t MaskRunWidth(std::string_view mask, int n) {
 }
 
 std::vector<TakenPair> MatchCoordinatePairs(std::string& t, std::string& s,
+                                            const std::vector<std::uint8_t>& starts,
                                             const std::vector<ScreenMask>& masks,
                                             const ScreenInputs& screen,
                                             std::set<std::size_t>& written,
@@ -92,6 +94,14 @@ std::vector<TakenPair> MatchCoordinatePairs(std::string& t, std::string& s,
       const std::size_t at1 = q + 2;
       const std::size_t at2 = q + w1 + 4;
       if (at1 + w1 > t.size() || at2 + w2 > t.size()) return;
+      // Two instructions of method code, one right after the other, whose operands are the
+      // mask's runs: the same digits anywhere else are no pair of constants.
+      const std::size_t first = q / 2;
+      const std::size_t second = first + 1 + w1 / 2;
+      if (first >= starts.size() || starts[first] != 1 + w1 / 2 || second >= starts.size() ||
+          starts[second] != 1 + w2 / 2) {
+        return;
+      }
       // A constant is scaled at most once: an operand that a pair already wrote stays.
       if (AnyWritten(written, at1, w1) || AnyWritten(written, at2, w2)) return;
       const std::optional<long long> one = ReadOperand(t, at1, w1);
@@ -106,15 +116,15 @@ std::vector<TakenPair> MatchCoordinatePairs(std::string& t, std::string& s,
         n1 = screen.ScaleHeight(v1);
         n2 = screen.ScaleWidth(v2);
         if (n2 > screen.tW || n1 > screen.tH) return;
-        text = std::to_string(n2) + "x" + std::to_string(n1);
       } else if ((screen.InWidthWindow(v1) || screen.InHeightWindow(v2)) && v1 < v2) {
         n1 = screen.ScaleWidth(v1);
         n2 = screen.ScaleHeight(v2);
         if (n1 > screen.tW || n2 > screen.tH) return;
-        text = std::to_string(n1) + "x" + std::to_string(n2);
       } else {
         return;
       }
+      // In the order the game pushes them, as the log reader finds them in the code.
+      text = std::to_string(n1) + "x" + std::to_string(n2);
       if (WriteOperand(t, at1, w1, n1)) Record(written, at1, w1);
       if (WriteOperand(t, at2, w2, n2)) Record(written, at2, w2);
       taken.push_back({q / 2, n1, std::move(text), index});
@@ -136,8 +146,11 @@ bool PairsInMethods(Context& context, const std::string& path, const ScreenInput
     TCodeAttribute& attribute = method.Attributes[0];
     std::string t = attribute.Code;
     std::string s = t;
+    std::string code;
+    HexToBytes(t, code);
     std::set<std::size_t> bytes;
-    const std::vector<TakenPair> taken = MatchCoordinatePairs(t, s, masks, screen, bytes, [&] {
+    const std::vector<TakenPair> taken =
+        MatchCoordinatePairs(t, s, InstructionStarts(code), masks, screen, bytes, [&] {
       if (!resolved) ResolvePoolTexts(classFile);
       resolved = true;
     });
@@ -166,7 +179,8 @@ bool PairsInFile(Context& context, const std::string& path, const ScreenInputs& 
   std::string s = t;
   const std::string name = FileNameOf(path);
   std::set<std::size_t> bytes;
-  const std::vector<TakenPair> taken = MatchCoordinatePairs(t, s, masks, screen, bytes);
+  const std::vector<TakenPair> taken =
+      MatchCoordinatePairs(t, s, InstructionStartsOfFile(original, path), masks, screen, bytes);
   for (const TakenPair& pair : taken) {
     context.LogMessage(43, std::to_string(pair.first), pair.text, name,
                        Hex4(static_cast<long long>(pair.offset)), masks[pair.mask].name);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <set>
 #include <string>
@@ -25,11 +26,15 @@ struct TakenPair {
 
 /// The coordinate-pair matching over one working text `t` (hex digits) with the search copy
 /// `s` shared by all masks: every occurrence of a mask's prefix at a byte boundary past the
-/// first two bytes whose window matches the mask gives a pair; the pair is written into `t`
-/// when its scaled values fit the target screen. Operand bytes in `written` are left alone,
+/// first two bytes whose window matches the mask, and whose two values are the operands of
+/// two instructions one right after the other (`starts`: the instruction length at each
+/// byte offset of `t`, 0 where none starts), gives a pair; the pair is written into `t` when
+/// its scaled values fit the target screen, and logged as the new values in the order the
+/// instructions push them. Operand bytes in `written` are left alone,
 /// and the bytes a pair writes are added to it. `beforeFirst` runs once, before the first
 /// occurrence that matches its mask is examined.
 std::vector<TakenPair> MatchCoordinatePairs(std::string& t, std::string& s,
+                                            const std::vector<std::uint8_t>& starts,
                                             const std::vector<ScreenMask>& masks,
                                             const ScreenInputs& screen,
                                             std::set<std::size_t>& written,

@@ -1,12 +1,16 @@
 #include "adapt/Renames.h"
 
-#include <cstring>
+#include <algorithm>
+#include <array>
+#include <map>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "adapt/Scaling.h"
 #include "classfile/ClassFile.h"
+#include "classfile/ClassLayout.h"
+#include "platform/Error.h"
 #include "platform/Files.h"
 
 namespace kov {
@@ -69,37 +73,14 @@ void Raise(CanvasKind& kind, CanvasKind row) {
   if (row == CanvasKind::kFullCn && kind != CanvasKind::kGameCanvas) kind = CanvasKind::kFullCn;
 }
 
-// The UTF-8 constant of a name as it stands in a class file: tag 1, length, bytes.
-std::string Utf8Constant(std::string_view name) {
-  std::string constant = {'\x01', static_cast<char>(name.size() >> 8),
-                          static_cast<char>(name.size() & 0xFF)};
-  constant += name;
-  return constant;
-}
-
-// Start offsets of the name bytes of every UTF-8 constant exactly equal to the name.
-std::vector<std::size_t> ConstantsNamed(const std::string& data, std::string_view name) {
-  const std::string constant = Utf8Constant(name);
-  std::vector<std::size_t> found;
-  for (std::size_t at = data.find(constant); at != std::string::npos;
-       at = data.find(constant, at + 1)) {
-    found.push_back(at + 3);
-  }
-  return found;
-}
-
 // Applies the rows to one file's bytes in order, as ReplaceInFile and FileContains would on
 // the file, logging each row that is met.
 void ApplyRows(Context& context, const std::vector<RenameRow>& rows, bool keysActive,
-               const std::string& path, std::string& data, bool keepCanvasConstant,
-               CanvasKind& kind) {
+               const std::string& path, std::string& data, CanvasKind& kind) {
   const std::string name = FileNameOf(path);
   for (const RenameRow& row : rows) {
     if (row.keyRow && !keysActive) continue;
-    std::vector<std::size_t> kept;
-    if (keepCanvasConstant && row.pattern == kCanvas) kept = ConstantsNamed(data, kCanvas);
     bool met = ReplaceAllInPlace(data, row.pattern, row.replacement);
-    for (const std::size_t at : kept) std::memcpy(data.data() + at, kCanvas.data(), kCanvas.size());
     if (!met && !row.extras.empty()) {
       for (const bool found : ContainsEach(data, row.extras)) met = met || found;
     }
@@ -132,12 +113,13 @@ CanvasKind RenameVendor(Context& context, const std::vector<std::string>& classL
   CanvasKind kind = CanvasKind::kNone;
   for (std::size_t i = 0; i < classList.size(); ++i) {
     const std::string& path = classList[i];
-    // The files of the deleted folder are gone on purpose; they are no error.
-    if (path.find("vuzevuvad") == std::string::npos && path.find("Canvas") == std::string::npos &&
-        !InVendorFolder(path, workDir)) {
+    // The files of the deleted folder are gone on purpose; they are no error. Every other
+    // class is renamed, one named like a canvas too: it would otherwise still name the
+    // deleted classes.
+    if (path.find("vuzevuvad") == std::string::npos && !InVendorFolder(path, workDir)) {
       const std::string original = ReadFileBytes(path);
       std::string data = original;
-      ApplyRows(context, VendorRows(), keysActive, path, data, false, kind);
+      ApplyRows(context, VendorRows(), keysActive, path, data, kind);
       if (data != original) WriteFileAtomic(path, data);
     }
     ReportProgress(context, i + 1, classList.size());
@@ -145,32 +127,148 @@ CanvasKind RenameVendor(Context& context, const std::vector<std::string>& classL
   return kind;
 }
 
-std::uint16_t U16(std::string_view bytes, std::size_t at) {
-  return static_cast<std::uint16_t>((static_cast<unsigned char>(bytes[at]) << 8) |
-                                    static_cast<unsigned char>(bytes[at + 1]));
+constexpr std::string_view kFullCnName = "com/vuzevuvad/fullscreen/FullCn";
+constexpr std::string_view kNokiaCanvas = "com/nokia/mid/ui/FullCanvas";
+constexpr std::string_view kSiemensGameCanvas = "com/siemens/mp/color_game/GameCanvas";
+constexpr std::array<std::string_view, 3> kKeyHandlers = {"KEYPRESSED", "KEYRELEASED",
+                                                          "KEYREPEATED"};
+
+// The injected class that a canvas of the platform or of a vendor gives way to in a class
+// that derives from it; empty for any other class.
+std::string_view InjectedFor(std::string_view canvas) {
+  if (canvas == kCanvas || canvas == kFullCnName) return kFullCnName;
+  if (canvas == kGameCanvas || canvas == kSiemensGameCanvas || canvas == kGameHelper) {
+    return kGameHelper;
+  }
+  // Nokia's canvas stays until the Nokia treatment replaces it, name and all.
+  if (canvas == kNokiaCanvas) return kNokiaCanvas;
+  return {};
 }
 
-// The classes whose superclass chain, as far as the listed classes tell, reaches the game
-// canvas (the platform's or the helper that replaces it).
-std::unordered_set<std::string> GameCanvasClasses(const std::vector<ClassNames>& names) {
+// For each listed class: the first class outside the JAR on its superclass chain.
+std::unordered_map<std::string, std::string> ChainRoots(const std::vector<ClassNames>& names) {
   std::unordered_map<std::string, std::string> superOf;
   for (const ClassNames& entry : names) {
     if (!entry.thisClass.empty()) superOf.emplace(entry.thisClass, entry.superClass);
   }
-  std::unordered_set<std::string> result;
+  std::unordered_map<std::string, std::string> roots;
   for (const auto& [name, super] : superOf) {
     std::string current = super;
     for (std::size_t steps = 0; steps <= superOf.size(); ++steps) {
-      if (current == kGameCanvas || current == kGameHelper) {
-        result.insert(name);
-        break;
-      }
       const auto next = superOf.find(current);
       if (next == superOf.end()) break;
       current = next->second;
     }
+    roots.emplace(name, current);
   }
-  return result;
+  return roots;
+}
+
+// The redirection of one class by type: a class whose superclass is the platform canvas or
+// game canvas gets the injected class as its superclass, and its invokespecial calls of
+// the old superclass (the constructor's and every super.call) go to the injected class.
+// Every other reference keeps its type: the injected classes derive from the platform's, so
+// fields, casts and calls typed Canvas still accept the game's canvas. Calls of the renamed
+// key handlers through a platform canvas go to the injected class of the caller's chain,
+// which declares them.
+void RedirectByType(ClassEdit& edit, const ClassLayout& layout, std::string_view injected) {
+  const std::string_view super = layout.SuperName();
+  const bool direct = super == kCanvas || super == kGameCanvas;
+  if (direct) {
+    const std::uint16_t target = edit.Class(injected);
+    edit.SetU16(layout.SuperClassOffset(), target);
+    // Where each invokespecial of the old superclass stands, and which of its references
+    // other instructions share.
+    std::map<std::uint16_t, std::vector<std::size_t>> superCalls;
+    std::unordered_set<std::uint16_t> shared;
+    for (std::size_t k = 1; k < layout.PoolCount(); ++k) {
+      if (layout.Tag(k) == 15) shared.insert(layout.U16(layout.OffsetOf(k) + 2));
+    }
+    std::vector<Instruction> instructions;
+    for (const ClassLayout::Code& code : layout.Codes()) {
+      instructions.clear();
+      DecodeInstructions(layout.CodeBytes(code), instructions);
+      for (const Instruction& instruction : instructions) {
+        const std::size_t width = PoolOperandWidth(instruction.opcode);
+        if (width == 0) continue;
+        const std::size_t at = code.start + instruction.offset + 1;
+        const std::uint16_t index = width == 1 ? static_cast<unsigned char>(layout.Bytes()[at])
+                                               : layout.U16(at);
+        if (instruction.opcode == 0xB7 && layout.ClassName(layout.RefClass(index)) == super) {
+          superCalls[index].push_back(at);
+        } else {
+          shared.insert(index);
+        }
+      }
+    }
+    for (const auto& [index, sites] : superCalls) {
+      if (!shared.contains(index)) {
+        edit.SetU16(layout.OffsetOf(index) + 1, target);
+        continue;
+      }
+      const std::uint16_t own = edit.NewMethodref(target, layout.RefNameAndType(index));
+      for (const std::size_t at : sites) edit.SetU16(at, own);
+    }
+  }
+  for (std::size_t k = 1; k < layout.PoolCount(); ++k) {
+    if (layout.Tag(k) != 10) continue;
+    const std::string_view owner = layout.ClassName(layout.RefClass(k));
+    const std::string_view name = layout.NameOf(layout.RefNameAndType(k));
+    if (owner == injected || InjectedFor(owner).empty() ||
+        std::find(kKeyHandlers.begin(), kKeyHandlers.end(), name) == kKeyHandlers.end()) {
+      continue;
+    }
+    edit.SetU16(layout.OffsetOf(k) + 1, edit.Class(injected));
+  }
+}
+
+// The class-file edits of the platform variant on one class's bytes (key handlers already
+// renamed). `root` is the first class outside the JAR on its superclass chain.
+void EditClass(std::string& data, const std::string& path, const ClassNames& names,
+               std::string_view root, bool keysActive) {
+  const bool vendor = data.find(kSiemensGameCanvas) != std::string::npos;
+  const std::string_view injected = InjectedFor(root);
+  const bool redirect = names.superClass == kCanvas || names.superClass == kGameCanvas;
+  const bool handlers = keysActive && std::any_of(kKeyHandlers.begin(), kKeyHandlers.end(),
+                                                  [&](std::string_view handler) {
+                                                    return data.find(handler) != std::string::npos;
+                                                  });
+  if (!vendor && (injected.empty() || (!redirect && !handlers))) return;
+  std::string edited;
+  {
+    const ClassLayout layout = ClassLayout::Read(data, path);
+    ClassEdit edit(layout);
+    // Siemens' game canvas has the shape of the MIDP one; it gives way to GAMECANVAS
+    // everywhere, since no class of the adapted game may still need it.
+    if (vendor) RenameClassEverywhere(edit, layout, kSiemensGameCanvas, kGameHelper);
+    if (!injected.empty()) RedirectByType(edit, layout, injected);
+    if (!edit.Changed()) return;
+    edited = edit.Bytes();
+  }
+  data = std::move(edited);
+}
+
+// Logs a platform row met as the same-length renaming of every occurrence would meet it:
+// the pattern in the class as read, or one of its extra texts in the class as written.
+void LogPlatformRows(Context& context, const std::string& path, const std::string& original,
+                     const std::string& data, const std::vector<bool>& keyRowsMet,
+                     CanvasKind& kind) {
+  const std::string name = FileNameOf(path);
+  const std::vector<RenameRow>& rows = PlatformRows();
+  const std::vector<bool> before = ContainsEach(original, {std::string(kCanvas), std::string(kGameCanvas)});
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const RenameRow& row = rows[r];
+    bool met = false;
+    if (row.keyRow) {
+      met = keyRowsMet[r - 2];
+    } else {
+      met = before[r];
+      for (const bool found : ContainsEach(data, row.extras)) met = met || found;
+    }
+    if (!met) continue;
+    context.LogMessage(row.message, name);
+    Raise(kind, row.kind);
+  }
 }
 
 CanvasKind RenamePlatform(Context& context, const std::vector<std::string>& classList,
@@ -183,21 +281,27 @@ CanvasKind RenamePlatform(Context& context, const std::vector<std::string>& clas
     names[i] = ReadClassNames(*files[i]);
     context.GetProgress().Pump();
   }
-  const std::unordered_set<std::string> gameCanvases = GameCanvasClasses(names);
-  std::vector<std::string> references;
-  for (const std::string& name : gameCanvases) {
-    references.push_back(Utf8Constant(name));
-    references.push_back("L" + name + ";");
-  }
+  const std::unordered_map<std::string, std::string> roots = ChainRoots(names);
   CanvasKind kind = CanvasKind::kNone;
   for (std::size_t i = 0; i < classList.size(); ++i) {
     if (files[i]) {
       const std::string& original = *files[i];
       std::string data = original;
-      bool related = gameCanvases.contains(names[i].thisClass);
-      for (const bool found : ContainsEach(data, references)) related = related || found;
-      const bool keep = related && names[i].superClass != kCanvas;
-      ApplyRows(context, PlatformRows(), keysActive, classList[i], data, keep, kind);
+      // The key handlers keep their same-length renaming in every class alike, so that
+      // overrides and calls between the game's classes still meet.
+      std::vector<bool> keyRowsMet(3, false);
+      if (keysActive) {
+        const std::vector<RenameRow>& rows = PlatformRows();
+        for (std::size_t r = 2; r < rows.size(); ++r) {
+          bool met = ReplaceAllInPlace(data, rows[r].pattern, rows[r].replacement);
+          for (const bool found : ContainsEach(data, rows[r].extras)) met = met || found;
+          keyRowsMet[r - 2] = met;
+        }
+      }
+      const auto root = roots.find(names[i].thisClass);
+      EditClass(data, classList[i], names[i],
+                root == roots.end() ? std::string_view() : root->second, keysActive);
+      LogPlatformRows(context, classList[i], original, data, keyRowsMet, kind);
       if (data != original) WriteFileAtomic(classList[i], data);
       files[i].reset();
     }
@@ -209,56 +313,12 @@ CanvasKind RenamePlatform(Context& context, const std::vector<std::string>& clas
 }  // namespace
 
 ClassNames ReadClassNames(std::string_view bytes) {
-  if (bytes.size() < 10 || U16(bytes, 0) != 0xCAFE || U16(bytes, 2) != 0xBABE) return {};
-  const std::size_t count = U16(bytes, 8);
-  std::vector<std::string_view> utf8(count);
-  std::vector<std::uint16_t> classNames(count, 0);
-  std::size_t at = 10;
-  for (std::size_t k = 1; k < count; ++k) {
-    if (at >= bytes.size()) return {};
-    const unsigned char tag = static_cast<unsigned char>(bytes[at++]);
-    std::size_t width = 0;
-    switch (tag) {
-      case 1:
-      case 2:
-        if (at + 2 > bytes.size()) return {};
-        width = U16(bytes, at);
-        at += 2;
-        if (at + width > bytes.size()) return {};
-        utf8[k] = bytes.substr(at, width);
-        break;
-      case 7:
-        if (at + 2 > bytes.size()) return {};
-        classNames[k] = U16(bytes, at);
-        width = 2;
-        break;
-      case 8:
-        width = 2;
-        break;
-      case 3:
-      case 4:
-      case 9:
-      case 10:
-      case 11:
-      case 12:
-        width = 4;
-        break;
-      case 5:
-      case 6:
-        width = 8;
-        ++k;
-        break;
-      default:
-        return {};
-    }
-    at += width;
+  try {
+    const ClassLayout layout = ClassLayout::Read(bytes, "class");
+    return {std::string(layout.ThisName()), std::string(layout.SuperName())};
+  } catch (const KovError&) {
+    return {};
   }
-  if (at + 6 > bytes.size()) return {};
-  const auto nameOf = [&](std::size_t index) -> std::string {
-    if (index == 0 || index >= count || classNames[index] >= count) return {};
-    return std::string(utf8[classNames[index]]);
-  };
-  return {nameOf(U16(bytes, at + 2)), nameOf(U16(bytes, at + 4))};
 }
 
 CanvasKind RenameCanvases(Context& context, const std::vector<std::string>& classList,

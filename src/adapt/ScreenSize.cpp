@@ -5,7 +5,9 @@
 
 #include "adapt/Scaling.h"
 #include "classfile/ClassFile.h"
+#include "classfile/ClassLayout.h"
 #include "classfile/NumConvert.h"
+#include "model/ScreenSizeText.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
 #include "platform/Ini.h"
@@ -29,6 +31,10 @@ bool MatchesAt(const std::string& s, std::size_t at, std::string_view pattern) {
   return at + pattern.size() <= s.size() && s.compare(at, pattern.size(), pattern) == 0;
 }
 
+bool IsSipushAt(const std::vector<std::uint8_t>& starts, std::size_t offset) {
+  return offset < starts.size() && starts[offset] == 3;
+}
+
 void AppendSection(const IniFile& ini, std::string_view section, std::vector<ScreenMask>& table) {
   const int count = ini.ReadInt(section, "N", 0);
   for (int i = 1; i <= count; ++i) {
@@ -39,6 +45,12 @@ void AppendSection(const IniFile& ini, std::string_view section, std::vector<Scr
 }
 
 }  // namespace
+
+std::vector<std::uint8_t> InstructionStartsOfFile(std::string_view hex, const std::string& path) {
+  std::string bytes;
+  HexToBytes(hex, bytes);
+  return InstructionStarts(ClassLayout::Read(bytes, path));
+}
 
 LoadedClass LoadForPatch(Context& context, const std::string& path) {
   LoadedClass loaded;
@@ -69,26 +81,19 @@ long long ScreenInputs::ScaleHeight(long long v) const {
   return RoundHalfEven(static_cast<double>(v) * (static_cast<double>(tH) / sH));
 }
 
-std::vector<long long> ScreenInputs::Replacements(long long v) const {
-  std::vector<long long> values;
-  if (InWidthWindow(v)) values.push_back(ScaleWidth(v));
-  if (InHeightWindow(v)) values.push_back(ScaleHeight(v));
-  std::erase_if(values, [](long long n) { return n < 0 || n > kMaxSipush; });
-  return values;
+std::optional<long long> ScreenInputs::Replacement(long long v) const {
+  std::optional<long long> value;
+  if (InWidthWindow(v)) value = ScaleWidth(v);
+  if (InHeightWindow(v)) value = value ? std::min(*value, ScaleHeight(v)) : ScaleHeight(v);
+  if (value && (*value < 0 || *value > kMaxSipush)) return std::nullopt;
+  return value;
 }
 
 ScreenInputs ReadScreenInputs(std::string_view fromSize, std::string_view toSize, bool dWid,
                               std::string_view wid) {
-  ScreenInputs screen;
-  const std::size_t x = fromSize.find('x');
-  const std::string_view before = x == std::string_view::npos ? "" : fromSize.substr(0, x);
-  const std::string_view after = x == std::string_view::npos ? fromSize : fromSize.substr(x + 1);
-  screen.tW = ParseInt(Trim(before));
-  screen.tH = ParseInt(Trim(after));
-  screen.sW = ParseInt(toSize.substr(0, std::min<std::size_t>(3, toSize.size())));
-  screen.sH = ParseInt(toSize.size() > 4 ? toSize.substr(4, 3) : std::string_view{});
-  screen.d = dWid ? ParseInt(wid) : 0;
-  return screen;
+  const ScreenSize target = RequireScreenSize(fromSize);
+  const ScreenSize source = RequireScreenSize(toSize);
+  return {target.width, target.height, source.width, source.height, dWid ? ParseInt(wid) : 0};
 }
 
 MaskTables LoadMasks(Context& context, const AdaptOptions& options) {
@@ -184,16 +189,16 @@ bool SizeByDisassembly(Context& context, const std::string& path, const ScreenIn
         continue;
       }
       const long long v = HexToInt(operand);
-      for (const long long n : screen.Replacements(v)) {
-        if (!resolved) {
-          ResolvePoolTexts(classFile);
-          resolved = true;
-        }
-        context.LogMessage(71, std::to_string(v), std::to_string(n), name,
-                           PoolText(classFile, method.NameIndex), std::to_string(k));
-        lines[k] = "sipush, " + Hex4(n);
-        methodChanged = true;
+      const std::optional<long long> n = screen.Replacement(v);
+      if (!n) continue;
+      if (!resolved) {
+        ResolvePoolTexts(classFile);
+        resolved = true;
       }
+      context.LogMessage(71, std::to_string(v), std::to_string(*n), name,
+                         PoolText(classFile, method.NameIndex), std::to_string(k));
+      lines[k] = "sipush, " + Hex4(*n);
+      methodChanged = true;
     }
     if (!methodChanged) continue;
     const std::optional<std::string> code = Assemble(lines, table, notifier);
@@ -220,24 +225,27 @@ bool SizeByScan(Context& context, const std::string& path, const ScreenInputs& s
     TCodeAttribute& attribute = method.Attributes[0];
     std::string t = attribute.Code;
     std::string s = t;
+    std::string code;
+    HexToBytes(t, code);
+    const std::vector<std::uint8_t> starts = InstructionStarts(code);
     ForEachSipushCandidate(s, [&](std::size_t q) {
       if (!resolved) {
         ResolvePoolTexts(classFile);
         resolved = true;
       }
-      // A byte boundary past the first two bytes, with the whole operand inside the code.
-      if (q % 2 != 0 || q < 4 || q + 6 > t.size()) return;
+      // A byte boundary past the first two bytes, where a sipush instruction starts.
+      if (q % 2 != 0 || q < 4 || !IsSipushAt(starts, q / 2)) return;
       const std::size_t offset = q / 2;
       if (skip && (skip->MethodByte(index, offset + 1) || skip->MethodByte(index, offset + 2))) {
         return;
       }
       const long long v = HexToInt(std::string_view(t).substr(q + 2, 4));
-      for (const long long n : screen.Replacements(v)) {
-        context.LogMessage(71, std::to_string(v), std::to_string(n), name,
-                           PoolText(classFile, method.NameIndex),
-                           Hex4(static_cast<long long>(offset)));
-        t.replace(q + 2, 4, Hex4(n));
-      }
+      const std::optional<long long> n = screen.Replacement(v);
+      if (!n) return;
+      context.LogMessage(71, std::to_string(v), std::to_string(*n), name,
+                         PoolText(classFile, method.NameIndex),
+                         Hex4(static_cast<long long>(offset)));
+      t.replace(q + 2, 4, Hex4(*n));
     });
     if (t != attribute.Code) {
       attribute.Code = std::move(t);
@@ -257,8 +265,9 @@ bool SizeByMasks(Context& context, const std::string& path, const ScreenInputs& 
   std::string t = original;
   std::string s = t;
   const std::string name = FileNameOf(path);
+  const std::vector<std::uint8_t> starts = InstructionStartsOfFile(original, path);
   ForEachSipushCandidate(s, [&](std::size_t q) {
-    if (q % 2 != 0 || q < 4 || q + 6 > t.size()) return;
+    if (q % 2 != 0 || q < 4 || !IsSipushAt(starts, q / 2)) return;
     const std::string_view window = std::string_view(t).substr(q - 2, 10);
     const auto mask = std::find_if(masks.begin(), masks.end(), [&](const ScreenMask& entry) {
       return MatchesMask(window, entry.mask);
@@ -267,11 +276,11 @@ bool SizeByMasks(Context& context, const std::string& path, const ScreenInputs& 
     const std::size_t offset = q / 2;
     if (skip && (skip->FileByte(offset + 1) || skip->FileByte(offset + 2))) return;
     const long long v = HexToInt(std::string_view(t).substr(q + 2, 4));
-    for (const long long n : screen.Replacements(v)) {
-      context.LogMessage(58, std::to_string(v), std::to_string(n), name,
-                         Hex4(static_cast<long long>(offset)), mask->name);
-      t.replace(q + 2, 4, Hex4(n));
-    }
+    const std::optional<long long> n = screen.Replacement(v);
+    if (!n) return;
+    context.LogMessage(58, std::to_string(v), std::to_string(*n), name,
+                       Hex4(static_cast<long long>(offset)), mask->name);
+    t.replace(q + 2, 4, Hex4(*n));
   });
   if (t == original) return false;
   if (!HexToStream(t, file)) context.LogMessage(0, "7777");

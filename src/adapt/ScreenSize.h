@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -30,14 +31,17 @@ struct ScreenInputs {
   long long ScaleWidth(long long v) const;
   /// v x tH/sH, rounded to the nearest integer, halves to even.
   long long ScaleHeight(long long v) const;
-  /// The replacements of a single value in writing order: the width one first, then the
-  /// height one (which stands when both windows hold the value).
-  std::vector<long long> Replacements(long long v) const;
+  /// The new value of a single value: scaled as a width or as a height by the window that
+  /// holds it; a value both windows hold takes the smaller of the two, so that nothing is
+  /// drawn off the screen. Nothing when no window holds it or the result does not fit a
+  /// sipush operand.
+  std::optional<long long> Replacement(long long v) const;
 };
 
-/// Reads `ScreenInputs` from the target size text ("176x220 ": trimmed texts before and after
-/// the first "x"), the source size text (characters 1-3 and 5-7) and the deviation (`Wid`
-/// when `dWid` is on, else 0). Throws KovError "'x' is not a valid integer value".
+/// Reads `ScreenInputs` from the target and source size texts ("176x220 ", "101x80": numbers
+/// of any length around the first "x") and the deviation (`Wid` when `dWid` is on, else 0).
+/// Throws KovError "'text' is not a screen size (width x height)" for a size, and "'x' is not
+/// a valid integer value" for the deviation, that does not read.
 ScreenInputs ReadScreenInputs(std::string_view fromSize, std::string_view toSize, bool dWid,
                               std::string_view wid);
 
@@ -72,6 +76,11 @@ struct WrittenBytes {
   bool Empty() const { return methods.empty() && file.empty(); }
 };
 
+/// For every byte of the class file given as hex text, the length of the instruction that
+/// starts there (0 outside method code and inside operands). Throws KovError naming the
+/// file when it is no well-formed class file.
+std::vector<std::uint8_t> InstructionStartsOfFile(std::string_view hex, const std::string& path);
+
 /// A class file loaded for a patch step, with the bytes it was read from.
 struct LoadedClass {
   std::string bytes;
@@ -104,16 +113,19 @@ void ForEachBlankedOccurrence(std::string& s, std::string_view pattern, std::siz
 bool SizeByDisassembly(Context& context, const std::string& path, const ScreenInputs& screen,
                        const OpcodeTable& table);
 
-/// `SizeByScan`: takes every byte 0x11 followed by 0x00 or 0x01 at a byte boundary past the
-/// first two bytes of a method's code for a sipush and scales its value when it lies in a
-/// window (log 71 with the code offset as four hex digits). Operands in `skip` (written by
+/// `SizeByScan`: every sipush instruction of a method's code past its first two bytes whose
+/// operand is 0 to 511 (bytes 11 00 or 11 01) has its value scaled when it lies in a window
+/// (log 71 with the code offset as four hex digits). The same bytes inside another
+/// instruction's operands are no sipush and stay. Operands in `skip` (written by
 /// the pair step) are left. Writes the file back always; answers whether a value changed.
 bool SizeByScan(Context& context, const std::string& path, const ScreenInputs& screen,
                 const WrittenBytes* skip = nullptr);
 
-/// `SizeByMasks`: the same candidates over the raw file, each taken only when the ten digits
-/// around it match a mask of `masks` (first match counts; log 58 with the file offset and the
-/// mask's name). Operands in `skip` are left. Log 0 with "7777" when writing back fails.
+/// `SizeByMasks`: the same candidates over the raw file, each taken only when it is a sipush
+/// instruction inside a method's code and the ten digits around it match a mask of `masks`
+/// (first match counts; log 58 with the file offset and the mask's name): bytes of the
+/// constant pool, of flags or of attribute tables that look like a sipush stay. Throws
+/// KovError when the file is no well-formed class file. Operands in `skip` are left. Log 0 with "7777" when writing back fails.
 /// Answers whether a value changed.
 bool SizeByMasks(Context& context, const std::string& path, const ScreenInputs& screen,
                  const std::vector<ScreenMask>& masks, const WrittenBytes* skip = nullptr);

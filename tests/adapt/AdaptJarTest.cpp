@@ -179,7 +179,7 @@ TEST_F(AdaptJarTest, AdaptsTheRaceGameForANokiaPhone) {
   // On the phone: the Nokia joystick's up (-1) reaches the game as Siemens up (-59), and the
   // game sees the phone's screen.
   const std::string script = root_.Write("script.txt", "press -1\nrelease -1\npress -5\n");
-  const std::string out = RunOnPhone(jar_, "176x208", script, &status);
+  const std::string out = RunOnPhone(jar_, "176x208", script, &status, "Nokia");
   EXPECT_EQ(status, 0) << out;
   EXPECT_THAT(out, HasSubstr("race: screen 176x208"));
   EXPECT_THAT(out, HasSubstr("fillRect 0 0 176 208"));
@@ -201,7 +201,7 @@ TEST_F(AdaptJarTest, AdaptsAGameCanvasGameWithItsHelperClass) {
 
   // Siemens joystick left (-61) and its press (-26) reach the game as Nokia's -3 and -5.
   const std::string script = root_.Write("tank.txt", "press -61\nrelease -61\npress -26\n");
-  const std::string out = RunOnPhone(jar_, "240x320", script, &status);
+  const std::string out = RunOnPhone(jar_, "240x320", script, &status, "Siemens");
   EXPECT_EQ(status, 0) << out;
   EXPECT_THAT(out, HasSubstr("tank: pressed -3"));
   EXPECT_THAT(out, HasSubstr("tank: released -3"));
@@ -220,7 +220,7 @@ TEST_F(AdaptJarTest, TouchCellsReachTheGameAsTheirKeys) {
   // 4 rows of 52 pixels on 176x208: the middle column holds Up, then Fire.
   const std::string script = root_.Write("touch.txt", "pointer 88 10\npointer 88 70\n");
   int status = -1;
-  const std::string out = RunOnPhone(jar_, "176x208", script, &status);
+  const std::string out = RunOnPhone(jar_, "176x208", script, &status, "Nokia");
   EXPECT_EQ(status, 0) << out;
   EXPECT_THAT(out, ::testing::ContainsRegex("race: pressed -59(.|\n)*race: pressed -26")) << out;
 }
@@ -400,7 +400,8 @@ TEST_F(AdaptJarTest, AnErrorStopsTheRunAndKeepsTheJarOpen) {
   EXPECT_FALSE(Logged(23));
   EXPECT_EQ(ReadFileBytes(jar_), original_);
   EXPECT_FALSE(fs::exists(jar_ + ".bak"));
-  EXPECT_TRUE(fs::exists(ctx_.WorkDir() + "Adapted-by-KOV.txt"));  // the work so far stays
+  // A size that does not read is found before any file of the JAR is touched.
+  EXPECT_FALSE(fs::exists(ctx_.WorkDir() + "Adapted-by-KOV.txt"));
   EXPECT_TRUE(model_.open);
   EXPECT_TRUE(model_.workDirClaim);
   ReleaseWorkDir(model_);

@@ -33,7 +33,7 @@ TEST_F(AdaptRunGamesTest, NokiaFullCanvasGameRunsWithTheCanvasFix) {
   EXPECT_EQ(status, 0) << errors;
 
   const std::string script = root_.Write("snake.txt", "press -61\nrelease -61\npress 54\n");
-  const std::string out = RunOnPhone(jar_, "240x320", script, &status);
+  const std::string out = RunOnPhone(jar_, "240x320", script, &status, "Siemens");
   EXPECT_EQ(status, 0) << out;
   EXPECT_THAT(out, HasSubstr("setCurrent snake.SnakePit"));
   EXPECT_THAT(out, HasSubstr("snake: pressed -3\n"));
@@ -56,7 +56,7 @@ TEST_F(AdaptRunGamesTest, AlcatelCanvasGameRunsWithRemappedKeys) {
 
   const std::string script =
       root_.Write("magic.txt", "press 50\nrelease 50\npress -26\npress 53\nrelease 53\n");
-  const std::string out = RunOnPhone(jar_, "240x320", script, &status);
+  const std::string out = RunOnPhone(jar_, "240x320", script, &status, "Siemens");
   EXPECT_EQ(status, 0) << out;
   EXPECT_THAT(out, HasSubstr("setCurrent magic.MagicTitle"));
   EXPECT_THAT(out, HasSubstr("magic title: pressed 50\n"));
@@ -104,7 +104,7 @@ TEST_F(AdaptRunGamesTest, ResizesACheckedPictureInTheRun) {
   EXPECT_EQ(logo->width, 66);
 
   const std::string script = root_.Write("bar.txt", "press -26\n");
-  const std::string out = RunOnPhone(jar_, "240x320", script, &status);
+  const std::string out = RunOnPhone(jar_, "240x320", script, &status, "Siemens");
   EXPECT_EQ(status, 0) << out;
   EXPECT_THAT(out, Not(HasSubstr("race: no images"))) << out;
   EXPECT_THAT(out, HasSubstr("race: screen 240x320"));
@@ -140,7 +140,7 @@ TEST_P(AdaptRunTouchSwitchTest, ReleasesAndRepeatsReachTheGameOnlyWhenOn) {
   const std::string script =
       root_.Write("keys.txt", "press -1\nrepeat -1\nrelease -1\npress -5\n");
   int status = -1;
-  const std::string out = RunOnPhone(jar_, "176x208", script, &status);
+  const std::string out = RunOnPhone(jar_, "176x208", script, &status, "Nokia");
   EXPECT_EQ(status, 0) << out;
   EXPECT_THAT(out, HasSubstr("race: pressed -59\n"));
   EXPECT_THAT(out, HasSubstr("race: pressed -26\n"));  // presses after them still arrive

@@ -42,16 +42,23 @@ TEST_F(CanvasFixTest, StripScreenMethodsKeepsAClassWithoutThemIntact) {
   EXPECT_EQ(ReadFileBytes(path), bytes);
 }
 
-TEST_F(CanvasFixTest, FixNokiaCanvasRenamesOnlyTheExactName) {
+// The class constant and every descriptor that holds Nokia's canvas: a phone without
+// Nokia's API must not be asked for it. Longer names and string literals stay.
+TEST_F(CanvasFixTest, FixNokiaCanvasRenamesTheClassWhereverItIsATypeName) {
   ClassBuilder builder("Game", "com/nokia/mid/ui/FullCanvas");
-  builder.Method("attach", "(Lcom/nokia/mid/ui/FullCanvas;)V", "B1");
+  builder.Method("attach", "(Lcom/nokia/mid/ui/FullCanvas;[Lcom/nokia/mid/ui/FullCanvas;)V", "B1");
   builder.Utf8("com/nokia/mid/ui/FullCanvasX");
+  builder.Class("com/nokia/mid/ui/FullCanvasX");
+  builder.String("Lcom/nokia/mid/ui/FullCanvas;");
   const std::string path = WriteWork("Game.class", builder.Bytes());
   EXPECT_TRUE(FixNokiaCanvas(context_, path));
   const std::string bytes = ReadFileBytes(path);
   EXPECT_EQ(ReadClassNames(bytes).superClass, "com/vuzevuvad/fullscreen/FullCn");
-  EXPECT_NE(bytes.find("(Lcom/nokia/mid/ui/FullCanvas;)V"), std::string::npos);
+  EXPECT_NE(bytes.find("(Lcom/vuzevuvad/fullscreen/FullCn;[Lcom/vuzevuvad/fullscreen/FullCn;)V"),
+            std::string::npos);
   EXPECT_NE(bytes.find("com/nokia/mid/ui/FullCanvasX"), std::string::npos);
+  EXPECT_NE(bytes.find(std::string("\x01\x00\x1d", 3) + "Lcom/nokia/mid/ui/FullCanvas;"),
+            std::string::npos);
   EXPECT_EQ(MethodNames(path), std::vector<std::string>{"attach"});
   // Done once, nothing is left to change.
   EXPECT_FALSE(FixNokiaCanvas(context_, path));

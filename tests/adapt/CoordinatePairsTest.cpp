@@ -3,6 +3,7 @@
 #include "ScreenTestSupport.h"
 #include "adapt/CoordinatePairs.h"
 #include "classfile/NumConvert.h"
+#include "platform/Error.h"
 
 namespace kov::test {
 namespace {
@@ -50,7 +51,8 @@ TEST_P(PairsTest, DecidesWidthAndHeightFromTheTwoValues) {
     std::string pair;  ///< t' and the logged pair, "" when none is taken
   };
   const std::vector<Case> cases = {
-      {"00001100A0110080B1", "00001100DC1100B0B1", "220|176x220"},  // 160, 128: height first
+      // 160, 128: height first, logged in the game's order.
+      {"00001100A0110080B1", "00001100DC1100B0B1", "220|220x176"},
       {"00001100801100A0B1", "00001100B01100DCB1", "176|176x220"},  // 128, 160: width first
       {"00001100A01100A0B1", "00001100A01100A0B1", ""},             // equal values stay
       {"00001100801100AAB1", "00001100801100AAB1", ""},             // 170 x 1.375 = 234 > 220
@@ -78,23 +80,42 @@ TEST_P(PairsTest, NeverTakesAPairInTheFirstTwoBytes) {
     EXPECT_EQ(Patch("1100801100A0B1", {176, 220, 128, 160, 0}), "1100801100A0B1");
     return;
   }
-  // The raw file: its own first two bytes.
+  // The raw file's first two bytes are no code: bytes that are no class file at all stop
+  // the step and stay as they were.
   std::string bytes;
   HexToBytes("1100801100A00000", bytes);
   const std::string path = WriteWork("raw.bin", bytes);
-  PairsInFile(context_, path, {176, 220, 128, 160, 0}, kPairMasks);
+  EXPECT_THROW(PairsInFile(context_, path, {176, 220, 128, 160, 0}, kPairMasks), KovError);
   EXPECT_EQ(BytesToHex(ReadFileBytes(path)), "1100801100A00000");
+}
+
+// A pair of sipush look-alikes in a string constant and inside operands (sipush 0x1100,
+// areturn, sipush 220) stays; the real pair after it changes.
+TEST_P(PairsTest, TakesOnlyPairsOfInstructions) {
+  ClassBuilder builder("A", "java/lang/Object");
+  builder.Utf8(std::string("\x11\x00\x80\x11\x00\xA0", 6));
+  builder.Method("run", "()V", "00111100801100A0571100801100A05757B1");
+  const std::string bytes = builder.Bytes();
+  path_ = WriteWork("A.class", bytes);
+  const ScreenInputs screen{176, 220, 128, 160, 0};
+  EXPECT_TRUE(GetParam() ? PairsInMethods(context_, path_, screen, kPairMasks)
+                         : PairsInFile(context_, path_, screen, kPairMasks));
+  std::string expected = bytes;
+  const std::string real("\x11\x00\x80\x11\x00\xA0\x57\x57", 8);
+  expected.replace(expected.find(real), real.size(), "\x11\x00\xB0\x11\x00\xDC\x57\x57", 8);
+  EXPECT_EQ(ReadFileBytes(path_), expected);
+  EXPECT_EQ(Lines().size(), 1u);
 }
 
 TEST_P(PairsTest, LogsThePlaceOfThePair) {
   Patch("00001100A0110080B1", {176, 220, 128, 160, 0});
   if (GetParam()) {
-    EXPECT_EQ(Lines().back(), "72 220|176x220|A.class|run|0002");
+    EXPECT_EQ(Lines().back(), "72 220|220x176|A.class|run|0002");
   } else {
     const std::string bytes = ReadFileBytes(path_);
     const std::size_t at = bytes.find(std::string("\x11\x00\xDC\x11\x00\xB0", 6));
     EXPECT_EQ(Lines().back(),
-              "43 220|176x220|A.class|" + Hex4(static_cast<long long>(at)) + "|sipush, sipush");
+              "43 220|220x176|A.class|" + Hex4(static_cast<long long>(at)) + "|sipush, sipush");
   }
 }
 

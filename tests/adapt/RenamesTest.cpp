@@ -4,6 +4,8 @@
 
 #include "ScreenTestSupport.h"
 #include "adapt/Renames.h"
+#include "classfile/ClassLayout.h"
+#include "classfile/NumConvert.h"
 #include "platform/Error.h"
 
 namespace kov::test {
@@ -48,7 +50,7 @@ class RenamesTest : public ScreenTest {
   std::size_t seen_ = 0;
 };
 
-TEST_F(RenamesTest, PlatformRowsRenameInPlaceAndCountRowsMetByEarlierRuns) {
+TEST_F(RenamesTest, PlatformRowsAreLoggedAsTheRenamingMeetsThem) {
   ClassBuilder adapted("Old", std::string(kFullCn));
   adapted.Method("KEYPRESSED", "(I)V", "B1");
   ClassBuilder nokia("Nokia", "com/nokia/mid/ui/FullCanvas");
@@ -60,60 +62,129 @@ TEST_F(RenamesTest, PlatformRowsRenameInPlaceAndCountRowsMetByEarlierRuns) {
     bool keysActive;
     std::vector<std::string> logs;
     CanvasKind kind;
+    std::string_view superClass;  ///< after the pass; empty: the class stays as it was
     std::vector<std::string_view> present;
     std::vector<std::string_view> absent;
   };
   const std::vector<Case> cases = {
-      {"Game.class",
-       CanvasClass("Game", kCanvas),
-       true,
-       {"8 Game.class", "10 Game.class"},
-       CanvasKind::kFullCn,
-       {kFullCn, "KEYPRESSED"},
-       {kCanvas, "keyPressed"}},
-      {"Game.class",
-       CanvasClass("Game", kCanvas),
-       false,
-       {"8 Game.class"},
-       CanvasKind::kFullCn,
-       {kFullCn, "keyPressed"},
-       {kCanvas, "KEYPRESSED"}},
-      {"Old.class",
-       adapted.Bytes(),
-       true,
-       {"8 Old.class", "10 Old.class"},
-       CanvasKind::kFullCn,
-       {},
-       {}},
-      {"Nokia.class", nokia.Bytes(), true, {"8 Nokia.class"}, CanvasKind::kFullCn, {}, {}},
+      {"Game.class", CanvasClass("Game", kCanvas), true, {"8 Game.class", "10 Game.class"},
+       CanvasKind::kFullCn, kFullCn, {"KEYPRESSED"}, {"keyPressed"}},
+      {"Game.class", CanvasClass("Game", kCanvas), false, {"8 Game.class"}, CanvasKind::kFullCn,
+       kFullCn, {"keyPressed"}, {"KEYPRESSED"}},
+      {"Old.class", adapted.Bytes(), true, {"8 Old.class", "10 Old.class"}, CanvasKind::kFullCn,
+       {}, {}, {}},
+      {"Nokia.class", nokia.Bytes(), true, {"8 Nokia.class"}, CanvasKind::kFullCn, {}, {}, {}},
       // Inside longer names too, so that every class renames a method alike.
-      {"Plain.class",
-       plain.Bytes(),
-       true,
-       {"10 Plain.class"},
-       CanvasKind::kNone,
-       {"KEYPRESSEDLater"},
-       {}},
-      {"Game.class",
-       CanvasClass("Game", kGameCanvas),
-       true,
-       {"8 Game.class", "9 Game.class", "10 Game.class"},
-       CanvasKind::kGameCanvas,
-       {kGameHelper},
-       {kGameCanvas}},
+      {"Plain.class", plain.Bytes(), true, {"10 Plain.class"}, CanvasKind::kNone, "java/lang/Object",
+       {"KEYPRESSEDLater"}, {}},
+      // Its call of repaint names the platform canvas: row 1 is met too.
+      {"Game.class", CanvasClass("Game", kGameCanvas), true,
+       {"8 Game.class", "9 Game.class", "10 Game.class"}, CanvasKind::kGameCanvas, kGameHelper,
+       {kCanvas}, {}},
   };
   for (const Case& c : cases) {
     const std::string path = WriteWork(c.file, c.bytes);
     EXPECT_EQ(RenameCanvases(context_, {path}, c.keysActive), c.kind) << c.file;
     EXPECT_EQ(Logged(), c.logs) << c.file;
     const std::string after = ReadFileBytes(path);
-    EXPECT_EQ(after.size(), c.bytes.size()) << c.file;
-    if (c.present.empty() && c.absent.empty()) {
+    if (c.superClass.empty()) {
       EXPECT_EQ(after, c.bytes) << c.file;
+      continue;
     }
+    EXPECT_EQ(ReadClassNames(after).superClass, c.superClass) << c.file;
     for (const std::string_view text : c.present) EXPECT_TRUE(Holds(after, text)) << text;
     for (const std::string_view text : c.absent) EXPECT_FALSE(Holds(after, text)) << text;
   }
+}
+
+/// Every invoke instruction of a class as "opcode owner.name", in method and code order.
+std::vector<std::string> Invocations(const std::string& bytes) {
+  const ClassLayout layout = ClassLayout::Read(bytes, "test.class");
+  std::vector<std::string> calls;
+  for (const ClassLayout::Code& code : layout.Codes()) {
+    std::vector<Instruction> instructions;
+    EXPECT_TRUE(DecodeInstructions(layout.CodeBytes(code), instructions));
+    for (const Instruction& instruction : instructions) {
+      if (instruction.opcode < 0xB6 || instruction.opcode > 0xB8) continue;
+      const std::uint16_t index = layout.U16(code.start + instruction.offset + 1);
+      calls.push_back(Hex2(instruction.opcode) + " " +
+                      std::string(layout.ClassName(layout.RefClass(index))) + "." +
+                      std::string(layout.NameOf(layout.RefNameAndType(index))));
+    }
+  }
+  return calls;
+}
+
+// The canvas is redirected by type: the superclass, the constructor's call and the super
+// calls go to FullCn; a call that shares its reference with a super call keeps the platform
+// canvas (the game's canvas still is one), and so do fields and casts; a renamed key
+// handler called through the platform canvas is called on FullCn, which declares it.
+TEST_F(RenamesTest, RedirectsTheSuperclassAndItsSuperCallsByType) {
+  ClassBuilder game("Game", kCanvas);
+  const std::string init = Hex4(game.Methodref(kCanvas, "<init>", "()V"));
+  const std::string repaint = Hex4(game.Methodref(kCanvas, "repaint", "()V"));
+  const std::string released = Hex4(game.Methodref(kCanvas, "keyReleased", "(I)V"));
+  const std::string cast = Hex4(game.Class(kCanvas));
+  game.Method("<init>", "()V", "2AB7" + init + "B1");
+  game.Method("paint", "()V", "2AB7" + repaint + "2AB6" + repaint + "2AC0" + cast + "57B1");
+  game.Method("keyPressed", "(I)V", "2A1BB6" + released + "B1");
+  const std::string path = WriteWork("Game.class", game.Bytes());
+  EXPECT_EQ(RenameCanvases(context_, {path}, true), CanvasKind::kFullCn);
+  const std::string after = ReadFileBytes(path);
+  EXPECT_EQ(ReadClassNames(after).superClass, kFullCn);
+  const std::string fullCn(kFullCn);
+  const std::string canvas(kCanvas);
+  EXPECT_EQ(Invocations(after),
+            (std::vector<std::string>{"B7 " + fullCn + ".<init>", "B7 " + fullCn + ".repaint",
+                                      "B6 " + canvas + ".repaint", "B6 " + fullCn + ".KEYRELEASED"}));
+  EXPECT_TRUE(Holds(after, NameConstant(kCanvas)));
+  EXPECT_EQ(Logged(), (std::vector<std::string>{"8 Game.class", "10 Game.class", "11 Game.class"}));
+}
+
+// Classes that only use a canvas keep every reference as it is: a Canvas field still takes
+// the game's canvas and a GameCanvas subclass, since both injected classes are canvases.
+TEST_F(RenamesTest, ClassesThatOnlyUseACanvasStayAsTheyAre) {
+  ClassBuilder user("M", "java/lang/Object");
+  user.Methodref(kCanvas, "getWidth", "()I");
+  user.Class("G");
+  user.Method("show", "(Ljavax/microedition/lcdui/Canvas;)V", "B1");
+  const std::string bytes = user.Bytes();
+  const std::vector<std::string> list = {WriteWork("G.class", CanvasClass("G", kGameCanvas)),
+                                         WriteWork("H.class", CanvasClass("H", "G")),
+                                         WriteWork("M.class", bytes)};
+  EXPECT_EQ(RenameCanvases(context_, list, true), CanvasKind::kGameCanvas);
+  EXPECT_EQ(ReadFileBytes(list[2]), bytes);
+  EXPECT_EQ(ReadClassNames(ReadFileBytes(list[0])).superClass, kGameHelper);
+  EXPECT_EQ(ReadClassNames(ReadFileBytes(list[1])).superClass, "G");
+  EXPECT_EQ(Logged(), (std::vector<std::string>{"8 G.class", "9 G.class", "10 G.class", "8 H.class",
+                                                "10 H.class", "8 M.class"}));
+}
+
+// Siemens' game canvas has the shape of the MIDP one: it gives way to GAMECANVAS in every
+// class, descriptors too, while calls typed by the platform canvas stay.
+TEST_F(RenamesTest, SiemensGameCanvasGivesWayToGameCanvasEverywhere) {
+  constexpr std::string_view kSiemens = "com/siemens/mp/color_game/GameCanvas";
+  ClassBuilder game("l", kSiemens);
+  const std::string init = Hex4(game.Methodref(kSiemens, "<init>", "(Z)V"));
+  const std::string flush = Hex4(game.Methodref(kSiemens, "flushGraphics", "()V"));
+  const std::string width = Hex4(game.Methodref(kCanvas, "getWidth", "()I"));
+  game.Method("<init>", "()V", "2A03B7" + init + "2AB6" + flush + "2AB6" + width + "57B1");
+  ClassBuilder user("s", "java/lang/Object");
+  user.Method("show", "(Lcom/siemens/mp/color_game/GameCanvas;)V", "B1");
+  user.Utf8("com/siemens/mp/color_game/GameCanvasX");
+  const std::vector<std::string> list = {WriteWork("l.class", game.Bytes()),
+                                         WriteWork("s.class", user.Bytes())};
+  EXPECT_EQ(RenameCanvases(context_, list, false), CanvasKind::kGameCanvas);
+  const std::string l = ReadFileBytes(list[0]);
+  const std::string helper(kGameHelper);
+  EXPECT_EQ(ReadClassNames(l).superClass, kGameHelper);
+  EXPECT_EQ(Invocations(l), (std::vector<std::string>{"B7 " + helper + ".<init>",
+                                                      "B6 " + helper + ".flushGraphics",
+                                                      "B6 " + std::string(kCanvas) + ".getWidth"}));
+  const std::string s = ReadFileBytes(list[1]);
+  EXPECT_TRUE(Holds(s, "(Lcom/vuzevuvad/fullscreen/game/GAMECANVAS;)V"));
+  EXPECT_TRUE(Holds(s, "com/siemens/mp/color_game/GameCanvasX"));
+  EXPECT_EQ(Logged(), (std::vector<std::string>{"8 l.class", "9 l.class", "9 s.class"}));
 }
 
 TEST_F(RenamesTest, GameCanvasStaysOverLaterCanvasesAndInjectedClassesAreSkipped) {
@@ -140,65 +211,30 @@ TEST_F(RenamesTest, VendorVariantDeletesTheVendorFolderAndRenamesItsNames) {
   game.Method("keyPressee", "(I)V", "B1");
   game.Method("keyPressed", "(I)V", "B1");
   ClassBuilder magic("b", "com/alcatelonetouchx/JavaMagicGameCanvas");
-  const std::string skippedBytes = game.Bytes();
+  ClassBuilder named("MyCanvas", "com/alcatelonetouchx/CanvasPlus");
   const std::vector<std::string> list = {
       vendorCanvas, vendorHelper, WriteWork("a.class", game.Bytes()),
-      WriteWork("b.class", magic.Bytes()), WriteWork("MyCanvas.class", skippedBytes)};
+      WriteWork("b.class", magic.Bytes()), WriteWork("MyCanvas.class", named.Bytes())};
   EXPECT_EQ(RenameCanvases(context_, list, true), CanvasKind::kGameCanvas);
+  // A class named like a canvas is renamed too: it would otherwise name a deleted class.
   EXPECT_EQ(Logged(), (std::vector<std::string>{"52", "44 JavaMagic''a", "53 a.class", "55 a.class",
-                                                "54 b.class"}));
+                                                "54 b.class", "53 MyCanvas.class"}));
   EXPECT_FALSE(std::filesystem::exists(context_.WorkDir() + "com/alcatelonetouchx"));
   const std::string a = ReadFileBytes(list[2]);
   EXPECT_EQ(ReadClassNames(a).superClass, kFullCn);
   EXPECT_TRUE(Holds(a, "KEYPRESSED") && Holds(a, "keyPressed"));
   EXPECT_EQ(ReadClassNames(ReadFileBytes(list[3])).superClass, kGameHelper);
-  EXPECT_EQ(ReadFileBytes(list[4]), skippedBytes);
+  EXPECT_EQ(ReadClassNames(ReadFileBytes(list[4])).superClass, kFullCn);
 }
 
 TEST_F(RenamesTest, AMissingClassFileStopsThePass) {
   EXPECT_THROW(RenameCanvases(context_, {context_.WorkDir() + "gone.class"}, true), KovError);
 }
 
-// javac and ecj with -target 1.1 name the declaring class in a method reference: repaint()
-// of a game canvas, or of any object of it, refers to javax/microedition/lcdui/Canvas. A
-// FullCn there would not verify on a GAMECANVAS object.
-TEST_F(RenamesTest, ClassesOfTheGameCanvasKeepTheirCanvasClassConstant) {
-  ClassBuilder user("M", "java/lang/Object");
-  user.Methodref(kCanvas, "repaint", "()V");
-  user.Class("G");
-  user.Method("show", "(Ljavax/microedition/lcdui/Canvas;)V", "B1");
-  const std::vector<std::string> list = {
-      WriteWork("G.class", CanvasClass("G", kGameCanvas)),
-      WriteWork("H.class", CanvasClass("H", "G")), WriteWork("M.class", user.Bytes()),
-      WriteWork("C.class", CanvasClass("C", kCanvas)), WriteWork("O.class", [] {
-        ClassBuilder other("O", "java/lang/Object");
-        other.Methodref(kCanvas, "repaint", "()V");
-        return other.Bytes();
-      }())};
-  EXPECT_EQ(RenameCanvases(context_, list, true), CanvasKind::kGameCanvas);
-  const std::string g = ReadFileBytes(list[0]);
-  const std::string h = ReadFileBytes(list[1]);
-  const std::string m = ReadFileBytes(list[2]);
-  const std::string c = ReadFileBytes(list[3]);
-  const std::string o = ReadFileBytes(list[4]);
-  EXPECT_EQ(ReadClassNames(g).superClass, kGameHelper);
-  for (const std::string* kept : {&g, &h, &m}) {
-    EXPECT_TRUE(Holds(*kept, NameConstant(kCanvas)));
-    EXPECT_FALSE(Holds(*kept, NameConstant(kFullCn)));
-  }
-  // Descriptors are renamed alike in every class, so calls between classes still match.
-  EXPECT_TRUE(Holds(m, "(Lcom/vuzevuvad/fullscreen/FullCn;)V"));
-  EXPECT_EQ(ReadClassNames(c).superClass, kFullCn);
-  EXPECT_FALSE(Holds(c, kCanvas));
-  // A class with no tie to the game canvas is renamed as always.
-  EXPECT_FALSE(Holds(o, kCanvas));
-  EXPECT_EQ(Logged(), (std::vector<std::string>{"8 G.class", "9 G.class", "10 G.class", "8 H.class",
-                                                "10 H.class", "8 M.class", "8 C.class",
-                                                "10 C.class", "8 O.class"}));
-}
-
 // The same on classes compiled by ecj, loaded by the JVM with verification on: the game
-// canvas, its subclass and a class that calls repaint() on it, beside an ordinary canvas.
+// canvas, its subclass and a class that calls repaint() and getWidth() on it and keeps the
+// shown screen in a Canvas field, beside an ordinary canvas whose key handler calls the
+// platform's and another handler.
 TEST_F(RenamesTest, RenamedClassesOfACompiledGamePassTheVerifier) {
   const std::string stubs = ProgramDir() + "../data/java/stubs";
   const std::string key = ProgramDir() + "key/";
@@ -217,13 +253,19 @@ TEST_F(RenamesTest, RenamedClassesOfACompiledGamePassTheVerifier) {
   root_.Write("src/g/C.java",
               "package g;\nimport javax.microedition.lcdui.*;\n"
               "public class C extends Canvas {\n  public void tick() { repaint(); }\n"
-              "  protected void paint(Graphics g) {}\n  protected void keyPressed(int k) {}\n}\n");
+              "  protected void paint(Graphics g) {}\n"
+              "  protected void keyPressed(int k) { super.keyPressed(k); keyReleased(k); }\n}\n");
   root_.Write("src/g/M.java",
-              "package g;\npublic class M {\n"
+              "package g;\nimport javax.microedition.lcdui.Canvas;\npublic class M {\n"
+              "  static Canvas current; static Object pending;\n"
               "  public static void main(String[] a) throws Exception {\n"
               "    Class.forName(\"g.G\"); Class.forName(\"g.H\"); Class.forName(\"g.C\");\n"
-              "    use(null, null); System.out.println(\"verified\");\n  }\n"
-              "  static void use(G g, C c) { if (g != null) { g.repaint(); c.repaint(); } }\n}\n");
+              "    use(null, null); show(); System.out.println(\"verified\");\n  }\n"
+              "  static void show() { if (pending != null) current = (Canvas) pending; }\n"
+              "  static int use(G g, C c) {\n"
+              "    if (g == null) return 0;\n"
+              "    g.repaint(); c.repaint(); current = g; return g.getWidth() + c.getWidth();\n"
+              "  }\n}\n");
   const std::string work = context_.WorkDir();
   const std::string src = root_.Path() + "src/g/";
   RunCommand("ecj -1.3 -target 1.1 -nowarn -encoding UTF-8 -cp '" + stubs + "' -d '" + work +

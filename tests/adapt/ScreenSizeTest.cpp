@@ -11,7 +11,7 @@
 namespace kov::test {
 namespace {
 
-TEST(ReadScreenInputsTest, ReadsTargetAroundTheFirstXAndSourceByPosition) {
+TEST(ReadScreenInputsTest, ReadsBothSizesAroundTheFirstX) {
   struct Case {
     std::string from, to;
     bool dWid;
@@ -20,8 +20,11 @@ TEST(ReadScreenInputsTest, ReadsTargetAroundTheFirstXAndSourceByPosition) {
   };
   const std::vector<Case> cases = {
       {"176x220 ", "128x160", false, "10", {176, 220, 128, 160, 0}},
-      {" 240 x 320", "176x208 (Nokia)", true, "10", {240, 320, 176, 208, 10}},
+      {" 240 x 320", "176x208", true, "10", {240, 320, 176, 208, 10}},
       {"1024x768", "640x480", true, "0", {1024, 768, 640, 480, 0}},
+      // Sizes of any length, as phones of the time had them.
+      {"176x220", "96x65", false, "10", {176, 220, 96, 65, 0}},
+      {"128x128", "101x80", false, "10", {128, 128, 101, 80, 0}},
   };
   for (const Case& c : cases) {
     const ScreenInputs got = ReadScreenInputs(c.from, c.to, c.dWid, c.wid);
@@ -33,14 +36,14 @@ TEST(ReadScreenInputsTest, ReadsTargetAroundTheFirstXAndSourceByPosition) {
   }
 }
 
-TEST(ReadScreenInputsTest, TextsThatAreNoNumbersStopTheRun) {
+TEST(ReadScreenInputsTest, TextsThatAreNoSizesStopTheRun) {
   struct Case {
     std::string from, to, wid, message;
   };
   const std::vector<Case> cases = {
-      {"abcx220", "128x160", "1", "'abc' is not a valid integer value"},
-      {"176", "128x160", "1", "'' is not a valid integer value"},
-      {"176x220", "96x65", "1", "'96x' is not a valid integer value"},
+      {"abcx220", "128x160", "1", "'abcx220' is not a screen size (width x height)"},
+      {"176", "128x160", "1", "'176' is not a screen size (width x height)"},
+      {"176x220", "", "1", "'' is not a screen size (width x height)"},
       {"176x220", "128x160", "ten", "'ten' is not a valid integer value"},
   };
   for (const Case& c : cases) {
@@ -55,19 +58,31 @@ TEST(ReadScreenInputsTest, TextsThatAreNoNumbersStopTheRun) {
 
 TEST(ScreenInputsTest, WindowsOpenDownwardsAndHalvesRoundToEven) {
   const ScreenInputs screen{240, 320, 176, 208, 10};
-  EXPECT_EQ(screen.Replacements(176), std::vector<long long>{240});
-  EXPECT_EQ(screen.Replacements(208), std::vector<long long>{320});
-  EXPECT_EQ(screen.Replacements(170), std::vector<long long>{232});  // 231.8
-  EXPECT_TRUE(screen.Replacements(186).empty());
-  EXPECT_TRUE(screen.Replacements(177).empty());
-  EXPECT_TRUE(screen.Replacements(165).empty());
+  EXPECT_EQ(screen.Replacement(176), 240);
+  EXPECT_EQ(screen.Replacement(208), 320);
+  EXPECT_EQ(screen.Replacement(170), 232);  // 231.8
+  for (const long long outside : {186, 177, 165}) EXPECT_FALSE(screen.Replacement(outside));
   // 5 x 1/2 = 2.5 and 7 x 1/2 = 3.5: halves go to the even neighbour.
   const ScreenInputs half{1, 1, 2, 2, 10};
   EXPECT_EQ(half.ScaleWidth(5), 2);
   EXPECT_EQ(half.ScaleWidth(7), 4);
-  // A value in both windows: the width replacement first, the height one last.
-  const ScreenInputs square{240, 320, 176, 176, 0};
-  EXPECT_EQ(square.Replacements(176), (std::vector<long long>{240, 320}));
+}
+
+// A value that could be the width or the height is changed once, to the smaller of its
+// two new values, so that nothing ends up off the screen.
+TEST(ScreenInputsTest, AValueOfBothWindowsTakesTheSmallerNewValue) {
+  struct Case {
+    ScreenInputs screen;
+    long long value;
+    long long expected;
+  };
+  const std::vector<Case> cases = {
+      {{176, 220, 128, 128, 0}, 128, 176},   // a square source
+      {{240, 320, 176, 176, 0}, 176, 240},
+      {{320, 240, 176, 176, 0}, 176, 240},   // a landscape target: the height is smaller
+      {{240, 320, 176, 208, 40}, 170, 232},  // windows that overlap by the deviation
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.screen.Replacement(c.value), c.expected) << c.value;
 }
 
 // The rule as it reads: find the first "1100" (else the first "1101"), overwrite it with
@@ -178,8 +193,8 @@ TEST_P(ScreenMethodTest, ScalesTheValuesOfTheWindows) {
   const std::vector<Case> cases = {
       {{240, 320, 176, 208, 0}, {176, 208, 175}, {240, 320, 175}, {}, 2},
       {{240, 320, 176, 208, 10}, {170, 186}, {232, 186}, {}, 1},
-      // Both windows hold 176: two log lines, the height replacement stands.
-      {{240, 320, 176, 176, 0}, {176}, {320}, {}, 2},
+      // Both windows hold 176: one change to the smaller new value, one log line.
+      {{240, 320, 176, 176, 0}, {176}, {240}, {}, 1},
       // 640 is sipush 0280: past 511 the scan and the masks never see it.
       {{320, 240, 640, 480, 0}, {640, 480}, {640, 240}, {320, 240}, 1},
   };
@@ -245,22 +260,47 @@ TEST_F(ScreenTest, DisassemblyKeepsTheCodeOfAMethodThatDoesNotAssembleAgain) {
 
 TEST_F(ScreenTest, MasksLeaveTheFirstTwoBytesOddDigitsAndUnmatchedContexts) {
   struct Case {
-    std::string hex;
+    std::string code;
     std::string expected;
   };
   const std::vector<Case> cases = {
-      {"1100B057", "1100B057"},              // a sipush in the first two bytes
-      {"0000A1100B0570", "0000A1100B0570"},  // "1100" between two bytes
-      {"00001100B0AC", "00001100B0AC"},      // followed by ireturn: no mask
-      {"00001100B057", "00001100F057"},
+      // "1100" between two bytes: 00 00 0A 11 00 0B 05 70 ... is bipush 10, sipush 11, ...
+      {"00100A11000B0570B1", "00100A11000B0570B1"},
+      {"00001100B0AC", "00001100B0AC"},  // followed by ireturn: no mask
+      {"00001100B057B1", "00001100F057B1"},
   };
   for (const Case& c : cases) {
-    std::string bytes;
-    HexToBytes(c.hex, bytes);
-    const std::string path = WriteWork("raw.bin", bytes);
+    ClassBuilder builder("A", "java/lang/Object");
+    builder.Method("run", "()V", c.code);
+    const std::string path = WriteWork("A.class", builder.Bytes());
     SizeByMasks(context_, path, {240, 320, 176, 208, 0}, {{"??11????57", "popped"}});
-    EXPECT_EQ(BytesToHex(ReadFileBytes(path)), c.expected) << c.hex;
+    EXPECT_EQ(CodeOf(path, "run"), c.expected) << c.code;
   }
+}
+
+// Bytes that look like a sipush of a screen size but are no instruction of method code: a
+// string constant, a method's access flags 0x0011 followed by its name index 0x00B0 (176),
+// and the operand of a sipush 0x1100 followed by areturn. Only the real sipush 176 changes,
+// whatever the method; the mask takes any context.
+TEST_P(ScreenMethodTest, ChangesOnlyOperandsOfInstructionsInMethodCode) {
+  ClassBuilder builder("A", "java/lang/Object");
+  builder.Utf8(std::string("\x11\x00\xB0\x57", 4));
+  for (int pad = 0; builder.PoolSize() < 175; ++pad) builder.Utf8("pad" + std::to_string(pad));
+  builder.Utf8("x");
+  builder.Method("x", "()V", "00111100B01100B057B1", 0x0011);
+  const std::string bytes = builder.Bytes();
+  ASSERT_NE(bytes.find(std::string("\x00\x11\x00\xB0", 4)), std::string::npos);
+  const std::string path = WriteWork("A.class", bytes);
+  if (GetParam() == Method::kMasks) {
+    SizeByMasks(context_, path, {240, 320, 176, 208, 0}, {{"??11??????", "any"}});
+  } else {
+    Run(path, {240, 320, 176, 208, 0});
+  }
+  std::string expected = bytes;
+  const std::size_t real = expected.rfind(std::string("\x11\x00\xB0\x57\xB1", 5));
+  expected[real + 2] = '\xF0';
+  EXPECT_EQ(ReadFileBytes(path), expected);
+  EXPECT_EQ(Lines().size(), 1u);
 }
 
 TEST_F(ScreenTest, TheFirstMatchingMaskNamesTheChange) {

@@ -28,6 +28,7 @@ class ClassBuilder {
     return Add(std::string("\x01", 1) + U16(text.size()) + std::string(text));
   }
   std::uint16_t Class(std::string_view name) { return Add("\x07" + U16(Utf8(name))); }
+  std::uint16_t String(std::string_view text) { return Add("\x08" + U16(Utf8(text))); }
   std::uint16_t NameAndType(std::string_view name, std::string_view descriptor) {
     return Add("\x0C" + U16(Utf8(name)) + U16(Utf8(descriptor)));
   }
@@ -37,14 +38,18 @@ class ClassBuilder {
   }
 
   /// A method named `name` whose code is the bytes of the hex digits `codeHex`.
-  void Method(std::string_view name, std::string_view descriptor, std::string_view codeHex) {
+  void Method(std::string_view name, std::string_view descriptor, std::string_view codeHex,
+              std::uint16_t access = 0x0001) {
     std::string code;
     HexToBytes(codeHex, code);
-    std::string method = U16(0x0001) + U16(Utf8(name)) + U16(Utf8(descriptor)) + U16(1);
+    std::string method = U16(access) + U16(Utf8(name)) + U16(Utf8(descriptor)) + U16(1);
     const std::string body = U16(8) + U16(8) + U32(code.size()) + code + U16(0) + U16(0);
     method += U16(Utf8("Code")) + U32(body.size()) + body;
     methods_.push_back(method);
   }
+
+  /// The number of constants so far.
+  std::size_t PoolSize() const { return pool_.size(); }
 
   std::string Bytes() const {
     std::string out = "\xCA\xFE\xBA\xBE" + U16(3) + U16(45) + U16(pool_.size() + 1);

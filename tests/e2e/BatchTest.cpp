@@ -3,9 +3,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "adapt/Images.h"
+#include "adapt/PngRaster.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 #include "support/TestSupport.h"
@@ -141,6 +144,8 @@ struct GameCase {
   const char* script;
   std::vector<std::string> shown;
   std::vector<std::string> notShown;
+  /// The target phone's key layout (data/map), whose game actions the harness answers.
+  const char* layout = "Nokia";
 };
 
 void PrintTo(const GameCase& c, std::ostream* os) { *os << c.name; }
@@ -161,7 +166,7 @@ TEST_P(BatchGameTest, AdaptedGameRunsWithThePhonesKeysAndScreen) {
   EXPECT_EQ(status, 0) << test;
 
   const std::string script = root_.Write("script.txt", c.script);
-  const std::string shown = RunOnPhone(jar, c.phone, script, &status);
+  const std::string shown = RunOnPhone(jar, c.phone, script, &status, c.layout);
   EXPECT_EQ(status, 0) << shown;
   EXPECT_THAT(shown, EndsWith("\nend\n"));
   EXPECT_THAT(shown, Not(HasSubstr("java.lang.")));
@@ -204,6 +209,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "pointer 88 10\npointer 150 10\n",
                  {"> pointer 88 10\nrace: pressed 50\n", "> pointer 150 10\nrace: pressed 51\n"},
                  {"race: pressed -59"}},
+        // A screen KOV.ini does not list: the profile's size is added for the run.
+        GameCase{"raceOnAnUnlistedScreen",
+                 "race",
+                 ProfileText("Canvas Clasic", "Siemens x65/x75", "132x176", "Nokia Series 40/60",
+                             "200x300"),
+                 "200x300",
+                 "press -1\n",
+                 {"race: screen 200x300\n", "fillRect 0 0 200 300\n", "race: pressed -59\n"},
+                 {"race: screen 132x176"}},
         // A Nokia GameCanvas game on a Siemens 240x320.
         GameCase{"tank",
                  "tank",
@@ -214,7 +228,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {"setCurrent tank.TankField\n", "[buffer1] fillRect 0 0 240 320\n",
                   "tank: pressed -3\n", "tank: released -3\n", "tank: pressed -5\n",
                   "tank: repeated -5\n"},
-                 {"fillRect 0 0 176 220", "tank: pressed -61"}},
+                 {"fillRect 0 0 176 220", "tank: pressed -61"},
+                 "Siemens"},
         // A Nokia FullCanvas game: the profile's Nokia canvas fix makes it run on Siemens.
         GameCase{"snake",
                  "snake",
@@ -224,7 +239,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "press -61\nrelease -61\npress 54\n",
                  {"setCurrent snake.SnakePit\n", "snake: pressed -3\n", "snake: released -3\n",
                   "snake: pressed 54\n"},
-                 {"snake: pressed -61"}},
+                 {"snake: pressed -61"},
+                 "Siemens"},
         // A game on its own vendor canvas (com/alcatelonetouchx), both of its screens.
         GameCase{"magic",
                  "magic",
@@ -235,8 +251,66 @@ INSTANTIATE_TEST_SUITE_P(
                  {"magic title: pressed 50\n", "magic title: released 50\n",
                   "magic title: pressed -5\n", "setCurrent magic.MagicField\n",
                   "[buffer1] fillRect 0 0 240 320\n", "magic field: pressed 53\n"},
-                 {"pressed -26"}}),
+                 {"pressed -26"},
+                 "Siemens"}),
     [](const ::testing::TestParamInfo<GameCase>& info) { return std::string(info.param.name); });
+
+/// The code of a logical key (LeftSoft, Up, Num5, ...) on a phone of our key layouts.
+std::string KeyCode(const std::string& layout, const std::string& key) {
+  const std::string text = ReadFileBytes(SourceDir() + "/data/map/" + layout + ".ini");
+  const std::string head = "\n" + key + "=";
+  const std::size_t at = text.find(head);
+  if (at == std::string::npos) return "";
+  const std::size_t from = at + head.size();
+  return Trim(text.substr(from, text.find_first_of("\r\n", from) - from));
+}
+
+/// The game's own lines ("steer: ...") of a harness run.
+std::vector<std::string> GameLines(const std::string& shown) {
+  std::vector<std::string> lines;
+  for (const std::string& line : SplitLines(shown)) {
+    if (line.starts_with("steer: ")) lines.push_back(line);
+  }
+  return lines;
+}
+
+// A Nokia game that steers by game actions, asks which key fires and names its keys, plays
+// on another phone, pressed with that phone's keys, exactly as on its own phone: the
+// injected canvas answers its questions in the game's codes.
+TEST_F(BatchTest, AGameThatSteersByGameActionsPlaysAsOnItsOwnPhone) {
+  const std::vector<std::string> keys = {"Up",   "Num8", "Left", "Num6",     "Fire",     "Num5",
+                                         "Down", "Right", "Num7", "LeftSoft", "RightSoft", "Num0"};
+  std::string own;
+  for (const std::string& key : keys) own += "press " + KeyCode("Nokia", key) + "\n";
+  int status = -1;
+  const std::string original =
+      RunOnPhone(BuildPath("fixtures/steer.jar"), "176x208", root_.Write("own.txt", own), &status,
+                 "Nokia");
+  ASSERT_EQ(status, 0) << original;
+  const std::vector<std::string> expected = GameLines(original);
+  ASSERT_GE(expected.size(), keys.size()) << original;
+
+  struct Target {
+    std::string layout;  ///< data/map file
+    std::string model;   ///< its model name, as profiles name it
+  };
+  for (const Target& target : {Target{"MotorolaNew", "Motorola (RAZR V3, ROKR, L6)"},
+                               Target{"Siemens", "Siemens x65/x75"}}) {
+    SCOPED_TRACE(target.layout);
+    const std::string jar = Game("steer", "steer-" + target.layout + ".jar");
+    const std::string profile = root_.Write(
+        "steer.jap", ProfileText("Canvas Clasic", "Nokia Series 40/60", "176x208", target.model,
+                                 "176x208"));
+    const KovRun run = Kov({"/NoMainForm", "/NoProgress", "/profile", profile, jar});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string script;
+    for (const std::string& key : keys) script += "press " + KeyCode(target.layout, key) + "\n";
+    const std::string shown =
+        RunOnPhone(jar, "176x208", root_.Write("script.txt", script), &status, target.layout);
+    EXPECT_EQ(status, 0) << shown;
+    EXPECT_EQ(GameLines(shown), expected) << shown;
+  }
+}
 
 #if KOV_WITH_GUI
 // With a display the console window shows the progress instead of stderr, and the run ends
@@ -272,6 +346,57 @@ TEST_F(BatchTest, ProgressGoesToStderrWithoutNoProgress) {
   EXPECT_THAT(run.err, HasSubstr("Adapt app..."));
   EXPECT_LT(run.err.find("Open app..."), run.err.find("Adapt app..."));
   EXPECT_THAT(run.err, Not(HasSubstr("Error")));
+}
+
+// No one ticks pictures in a batch: with ImageReSize it resizes those "Выбрать
+// автоматически" ticks for the source screen (as wide as it, or as high as it), and only
+// those.
+TEST_F(BatchTest, ImageReSizeResizesThePicturesSizedLikeTheSourceScreen) {
+  const auto greyPng = [](int width, int height) {
+    PngRaster raster;
+    raster.width = width;
+    raster.height = height;
+    raster.format = 0;  // libpng's PNG_FORMAT_GRAY
+    raster.samplesPerPixel = 1;
+    raster.pixels.assign(static_cast<std::size_t>(width * height), 0x80);
+    return EncodePngRaster(raster, "grey");
+  };
+  // race.jar, written for 132x176, with two pictures of its screen's size.
+  const std::string unpacked = root_.Path() + "unpacked/";
+  fs::create_directories(unpacked);
+  fs::create_directories(games_);
+  root_.Write("unpacked/img/wide.png", greyPng(132, 40));
+  root_.Write("unpacked/img/high.png", greyPng(20, 176));
+  int status = -1;
+  const std::string made = RunCommand("cd " + Quoted(unpacked) + " && unzip -q " +
+                                          Quoted(BuildPath("fixtures/race.jar")) + " && zip -qr " +
+                                          Quoted(games_ + "pictures.jar") + " . 2>&1",
+                                      &status);
+  ASSERT_EQ(status, 0) << made;
+
+  for (const bool resize : {true, false}) {
+    SCOPED_TRACE(resize ? "ImageReSize=1" : "ImageReSize=0");
+    std::string text =
+        ProfileText("Canvas Clasic", "Siemens x65/x75", "132x176", "Nokia Series 40/60", "176x220");
+    if (resize) text.replace(text.find("ImageReSize=0"), 13, "ImageReSize=1");
+    const std::string out = root_.Path() + (resize ? "on/" : "off/");
+    const std::string log = root_.Path() + (resize ? "on.txt" : "off.txt");
+    const KovRun run = Kov({"/NoMainForm", "/NoProgress", "/profile", root_.Write("p.jap", text),
+                            "/SaveTo", out, "/SaveLog", log, games_ + "pictures.jar"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto sizeOf = [&](const std::string& entry) {
+      const std::optional<PngSize> size =
+          PngSizeOf(RunCommand("unzip -p " + Quoted(out + "pictures.jar") + " " + entry));
+      return size ? SizeText(size->width, size->height) : "no PNG";
+    };
+    EXPECT_EQ(sizeOf("img/wide.png"), resize ? "176x50" : "132x40");
+    EXPECT_EQ(sizeOf("img/high.png"), resize ? "27x220" : "20x176");
+    EXPECT_EQ(sizeOf("img/hero.png"), "16x16");
+    EXPECT_EQ(sizeOf("img/logo.png"), "66x22");
+    if (resize) {
+      EXPECT_THAT(ReadFileBytes(log), HasSubstr("Images resized: 2\r\n"));
+    }
+  }
 }
 
 // Both files get the same log, in UTF-8 with CR LF lines and the colour marks, replacing
@@ -444,7 +569,8 @@ struct FailureCase {
   std::string err;  ///< stderr exactly, or its beginning when `errPrefix`
   bool errPrefix;
   const char* logHas;
-  bool jarWritten;  ///< games/race.jar replaced (and backed up)
+  bool jarWritten;        ///< games/race.jar replaced (and backed up)
+  bool logExact = false;  ///< the log file holds `logHas` alone (the header comes with the open)
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
@@ -455,7 +581,13 @@ class BatchFailureTest : public BatchTest, public ::testing::WithParamInterface<
     BatchTest::SetUp();
     Game("race");
     root_.Write("games/x.jar", std::string("PK\x03\x04 this is no ZIP archive \xFF\xFE", 30));
-    root_.Write("x/profile", ReadFileBytes(Shipped("Nokia176x220.jap")));
+    const std::string nokia = ReadFileBytes(Shipped("Nokia176x220.jap"));
+    root_.Write("x/profile", nokia);
+    std::string badSize = nokia;
+    const std::size_t at = badSize.find("ToSize=132x176");
+    ASSERT_NE(at, std::string::npos);
+    badSize.replace(at, 14, "ToSize=1x");
+    root_.Write("BadSize.jap", badSize);
     root_.Write("plain.txt", "a file, not a folder");
     // race.jar with its board class cut short: the disassembly method cannot read it.
     const std::string unpacked = root_.Path() + "unpacked/";
@@ -498,8 +630,12 @@ TEST_P(BatchFailureTest, EndsWithItsStatusAndMessage) {
     EXPECT_FALSE(FileExists(log));
   } else {
     ASSERT_TRUE(FileExists(log));
-    EXPECT_THAT(ReadFileBytes(log), StartsWith(kLogHeader));
-    EXPECT_THAT(ReadFileBytes(log), HasSubstr(c.logHas));
+    if (c.logExact) {
+      EXPECT_EQ(ReadFileBytes(log), c.logHas);
+    } else {
+      EXPECT_THAT(ReadFileBytes(log), StartsWith(kLogHeader));
+      EXPECT_THAT(ReadFileBytes(log), HasSubstr(c.logHas));
+    }
   }
 
   // A run that held the work folder leaves none behind, whatever ended it.
@@ -523,6 +659,12 @@ TEST_P(BatchFailureTest, EndsWithItsStatusAndMessage) {
 }
 
 constexpr const char* kNokia = "{prog}profile/Nokia176x220.jap";
+constexpr const char* kBadSizeMessage =
+    "Profile \"BadSize.jap\": [Displey] ToSize=1x is not a screen size (width x height)";
+// The whole log: the stop banner alone, as nothing was opened.
+constexpr const char* kBadSizeLog =
+    "!----------------Stop---------------\r\n!App Error: \r\n"
+    "!    Profile \"BadSize.jap\": [Displey] ToSize=1x is not a screen size (width x height)\r\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BatchFailureTest,
@@ -600,6 +742,15 @@ INSTANTIATE_TEST_SUITE_P(
                     true,
                     kStopLines,
                     false},
+        // The profile names no screen size: the run stops before the JAR is opened.
+        FailureCase{"ProfileSizeIsNoScreenSize",
+                    {"/profile", "{root}BadSize.jap", "{root}games/race.jar"},
+                    1,
+                    "App Error: " + std::string(kBadSizeMessage) + "\n",
+                    false,
+                    kBadSizeLog,
+                    false,
+                    true},
         // The adapted JAR is written, one log file is not; the other log file still is.
         FailureCase{
             "LogNotWritable",
