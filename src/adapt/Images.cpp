@@ -7,6 +7,7 @@
 #include "adapt/Scaling.h"
 #include "catalog/Picture.h"
 #include "model/ScreenSizeText.h"
+#include "model/WindowModel.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
 
@@ -111,6 +112,35 @@ ImagePreview PreviewImage(const Context& ctx, const CheckListControl& images) {
     preview.sizeText = SizeText(size->width, size->height);
   }
   return preview;
+}
+
+void ChooseImage(WindowModel& model, int index) {
+  model.images.SelectIndex(index);
+  model.imagePreview = Picture{};
+  model.imageSizeText.clear();
+  model.Changed(ModelPart::kLists);
+  ImagePreview preview = PreviewImage(model.context, model.images);
+  model.imagePreview = std::move(preview.picture);
+  model.imageSizeText = std::move(preview.sizeText);
+  model.Changed(ModelPart::kLists);
+}
+
+bool CheckImage(WindowModel& model, int index, bool on) {
+  if (index < 0 || static_cast<std::size_t>(index) >= model.images.entries.size()) return false;
+  model.images.checked.resize(model.images.entries.size(), false);
+  model.images.checked[static_cast<std::size_t>(index)] = on;
+  model.Changed(ModelPart::kLists);
+  return true;
+}
+
+void AutoSelectImages(WindowModel& model) {
+  AutoSelectImages(model.context, model.images, model.sourceSizes.Shown());
+  model.Changed(ModelPart::kLists);
+}
+
+void SelectAllImages(WindowModel& model) {
+  SelectAllImages(model.images);
+  model.Changed(ModelPart::kLists);
 }
 
 }  // namespace kov

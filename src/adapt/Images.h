@@ -57,4 +57,22 @@ struct ImagePreview {
 /// the file when it cannot be decoded.
 ImagePreview PreviewImage(const Context& ctx, const CheckListControl& images);
 
+class WindowModel;
+
+/// Choosing an entry of the image page's list: selects it and shows its picture and size
+/// (`imagePreview`, `imageSizeText`); an index outside the list selects nothing and clears
+/// both. Throws KovError as PreviewImage, the preview then left empty.
+void ChooseImage(WindowModel& model, int index);
+
+/// An entry's check mark set or cleared on the image page. Answers false, changing nothing,
+/// for an index outside the list.
+bool CheckImage(WindowModel& model, int index, bool on);
+
+/// "Выбрать автоматически" of the image page: AutoSelectImages on `ImageList` with the
+/// application's screen size (the source size list's shown text). Throws as that does.
+void AutoSelectImages(WindowModel& model);
+
+/// "Выбрать все" of the image page.
+void SelectAllImages(WindowModel& model);
+
 }  // namespace kov

@@ -1,6 +1,8 @@
 #include "app/JarActions.h"
 
+#include "adapt/AdaptJar.h"
 #include "catalog/OpenJar.h"
+#include "platform/Files.h"
 #include "workspace/Backup.h"
 #include "workspace/Manifest.h"
 
@@ -14,6 +16,8 @@ void ForgetJar(WindowModel& model) {
   model.manifestEditMode = false;
   model.classList.clear();
   model.images.Clear();
+  model.imagePreview = Picture{};
+  model.imageSizeText.clear();
   model.melodies.clear();
   ReleaseWorkDir(model);
   model.Changed(ModelPart::kLists);
@@ -39,6 +43,12 @@ bool CloseJar(WindowModel& model) {
 
 void RestoreJar(WindowModel& model) { RestoreJar(model.context, model.jarPath); }
 
+std::string SaveLogAs(const Log& log, const std::string& chosen) {
+  const std::string path = chosen + ".txt";
+  WriteFileAtomic(path, log.Text());
+  return path;
+}
+
 void ShowManifestPage(WindowModel& model) {
   model.SetEnabled(Control::kManifestSave, ManifestSaveAllowed(model.manifestTable));
   model.Changed(ModelPart::kEnabled);
@@ -55,6 +65,22 @@ bool JarActions::Choose(std::string_view name) {
     ChooseJar(model_, name);
     return true;
   });
+}
+
+bool JarActions::Adapt() {
+  return Run([&] { return AdaptJar(model_); });
+}
+
+bool JarActions::Drop(const std::vector<std::string>& names) {
+  bool taken = false;
+  if (!names.empty()) {
+    const std::string& name = names.front();
+    if (name.find(".jar") != std::string::npos || name.find(".zip") != std::string::npos) {
+      taken = Choose(name);
+    }
+  }
+  if (model_.dragAdaptInForce) Adapt();
+  return taken;
 }
 
 bool JarActions::Open() {

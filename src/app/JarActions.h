@@ -1,7 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/ErrorReport.h"
 #include "model/WindowModel.h"
@@ -17,6 +19,11 @@ bool CloseJar(WindowModel& model);
 
 /// `RestoreJar` ("Восстановить", "&Восстановить JAR"): puts the backup of `JarPath` back.
 void RestoreJar(WindowModel& model);
+
+/// "Сохранить Log в &файл" confirmed with a name: the log, every line ended by CR LF, written
+/// to that name with ".txt" appended (always, a name ending in ".txt" too), replacing the
+/// file. Answers the path written. Throws KovError when it cannot be written.
+std::string SaveLogAs(const Log& log, const std::string& chosen);
 
 /// The page "MANIFEST.MF" shown: "Сохранить" enabled exactly when the table has two or
 /// more rows.
@@ -37,6 +44,15 @@ class JarActions {
   bool Close();
   /// "Восстановить".
   bool Restore();
+  /// "Адаптировать JAR", and its menu entry while the button is enabled: answers true when
+  /// the adapted JAR was written.
+  bool Adapt();
+  /// Files dropped on the window: the first name becomes `JarPath` when it contains ".jar",
+  /// or else ".zip" (letters as written: game.JAR is not taken); then, when `DragAdapt` was
+  /// on at start-up, the adaptation starts whether or not the name was taken. The name is
+  /// taken whole: a name cut to a length would name another file. Answers whether the
+  /// name was taken.
+  bool Drop(const std::vector<std::string>& names);
 
   /// "Добавить ключ" on the manifest table.
   bool AddManifestKey();

@@ -77,6 +77,9 @@ void ApplyReSizeScreenRule(WindowModel& model) {
     model.SetEnabled(control, on);
   }
   model.sourceSizes.enabled = on;
+  // The group goes with its boxes: a group left disabled by "Не адаптировать экран" would
+  // keep the boxes it holds out of reach.
+  model.SetEnabled(Control::kCaseGroup, on && !model.options.ReplAll);
   SetCaseBoxes(model, on && !model.options.ReplAll);
   if (on) ApplyAlgorithmRule(model);
   model.Changed(ModelPart::kEnabled);

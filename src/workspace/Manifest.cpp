@@ -130,6 +130,21 @@ bool DeleteTableRow(std::vector<std::string>& table, int selected) {
   return true;
 }
 
+std::pair<std::string, std::string> TableRowCells(std::string_view row) {
+  const std::size_t equals = row.find('=');
+  if (equals == std::string_view::npos) return {std::string(row), std::string()};
+  return {std::string(row.substr(0, equals)), std::string(row.substr(equals + 1))};
+}
+
+bool EditTableCell(std::vector<std::string>& table, int row, int column, std::string_view text) {
+  if (row < 0 || row >= static_cast<int>(table.size()) || column < 0 || column > 1) return false;
+  std::string& line = table[static_cast<std::size_t>(row)];
+  auto [key, value] = TableRowCells(line);
+  (column == 0 ? key : value) = std::string(text);
+  line = key + "=" + value;
+  return true;
+}
+
 void MergeManifest(Context& ctx, const std::vector<std::string>& extraLines, bool mRepl) {
   const std::vector<std::string> lines = ReadManifestLines(ctx, "merge the manifest");
   std::string extraText;

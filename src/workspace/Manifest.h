@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/Context.h"
@@ -46,6 +47,15 @@ bool AddTableRow(Context& ctx, std::vector<std::string>& table);
 /// "Удалить ключ" / "Удалить": deletes the selected row; answers false, changing nothing,
 /// when the index names no row.
 bool DeleteTableRow(std::vector<std::string>& table, int selected);
+
+/// A key=value row as the table's two cells: the text before its first "=" and the text
+/// after it; a row without "=" is all key, with an empty value.
+std::pair<std::string, std::string> TableRowCells(std::string_view row);
+
+/// A cell edited in place: the row becomes key=value with the new text as its key (column
+/// 0) or its value (column 1). A key holding "=" is split at that "=" when next shown, as a
+/// loaded row would be. Answers false, changing nothing, for a cell outside the table.
+bool EditTableCell(std::vector<std::string>& table, int row, int column, std::string_view text);
 
 /// `MergeManifest`: rewrites the manifest through META-INF/MANIFEST_.MF with the extra
 /// key=value lines: with mRepl an extra line whose key occurs in a manifest line's key

@@ -6,6 +6,7 @@
 #include "AdaptFixture.h"
 #include "adapt/Images.h"
 #include "catalog/Picture.h"
+#include "model/WindowModel.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
@@ -284,6 +285,55 @@ TEST_F(ImagesTest, PreviewShowsTheSelectedPictureAndItsSize) {
   ASSERT_EQ(preview.picture.height, 2);
   EXPECT_EQ(preview.picture.pixels[0], 0u);
   EXPECT_EQ(preview.picture.pixels[5], PatternPixel(2, 1));
+}
+
+// The page's operations on the window model: what the list, "Эскиз:" and "Размер:" show.
+TEST_F(ImagesTest, PageOperationsKeepTheModelsListAndPreview) {
+  WindowModel model(ctx_);
+  int changes = 0;
+  model.Subscribe([&](ModelPart) { ++changes; });
+  WriteWork("a.png", PatternPng(176, 30));
+  WriteWork("b.png", PatternPng(3, 2));
+  WriteWork("c.png", "not a picture");
+  for (const char* entry : {"/a.png", "/b.png", "/c.png"}) model.images.Add(entry);
+
+  ChooseImage(model, 1);
+  EXPECT_EQ(model.images.selected, 1);
+  EXPECT_EQ(model.imageSizeText, "3x2");
+  EXPECT_EQ(model.imagePreview.width, 3);
+  EXPECT_GT(changes, 0);
+
+  EXPECT_THROW(ChooseImage(model, 2), KovError);
+  EXPECT_EQ(model.images.selected, 2);
+  EXPECT_TRUE(model.imagePreview.Empty());
+  EXPECT_EQ(model.imageSizeText, "");
+
+  ChooseImage(model, 1);
+  ChooseImage(model, 7);
+  EXPECT_EQ(model.images.selected, -1);
+  EXPECT_TRUE(model.imagePreview.Empty());
+  EXPECT_EQ(model.imageSizeText, "");
+
+  EXPECT_TRUE(CheckImage(model, 1, true));
+  EXPECT_FALSE(CheckImage(model, 3, true));
+  EXPECT_FALSE(CheckImage(model, -1, true));
+  EXPECT_EQ(model.images.checked, (std::vector<bool>{false, true, false}));
+  EXPECT_TRUE(CheckImage(model, 1, false));
+  EXPECT_EQ(model.images.checked, (std::vector<bool>{false, false, false}));
+
+  // Auto select takes the application's size as its list shows it.
+  model.sourceSizes.entries = {"132x176", "176x220 "};
+  model.sourceSizes.SelectIndex(0);
+  AutoSelectImages(model);
+  EXPECT_EQ(model.images.checked, (std::vector<bool>{false, false, false}));
+  model.sourceSizes.SelectIndex(1);
+  AutoSelectImages(model);
+  EXPECT_EQ(model.images.checked, (std::vector<bool>{true, false, false}));
+  model.sourceSizes.SelectIndex(-1);
+  EXPECT_THROW(AutoSelectImages(model), KovError);
+
+  SelectAllImages(model);
+  EXPECT_EQ(model.images.checked, (std::vector<bool>{true, true, true}));
 }
 
 }  // namespace

@@ -1,5 +1,3 @@
-#include "app/JarActions.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -7,8 +5,10 @@
 #include <filesystem>
 #include <utility>
 
+#include "app/JarActions.h"
 #include "catalog/CatalogFixture.h"
 #include "catalog/OpenJar.h"
+#include "platform/Error.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 #include "workspace/Backup.h"
@@ -120,6 +120,8 @@ TEST_F(JarActionsTest, CloseEndsInTheClosedStateWithEverythingEmptied) {
   EXPECT_TRUE(actions.Choose(SmallJar()));
   EXPECT_TRUE(actions.Open());
   f.model.melodies = {"/snd/a.mid"};
+  f.model.imagePreview = Picture{1, 1, {0xFF000000u}};
+  f.model.imageSizeText = "1x1";
   ASSERT_FALSE(f.model.manifestTable.empty());
   ASSERT_FALSE(f.model.classList.empty());
 
@@ -134,6 +136,8 @@ TEST_F(JarActionsTest, CloseEndsInTheClosedStateWithEverythingEmptied) {
   EXPECT_THAT(m.classList, IsEmpty());
   EXPECT_THAT(m.images.entries, IsEmpty());
   EXPECT_THAT(m.melodies, IsEmpty());
+  EXPECT_TRUE(m.imagePreview.Empty());
+  EXPECT_EQ(m.imageSizeText, "");
   EXPECT_FALSE(m.workDirClaim);
   EXPECT_NO_THROW(WorkDirLock(f.context, 0));
 }
@@ -228,6 +232,51 @@ TEST_F(JarActionsTest, ExtraManifestLinesAreAddedAndDeleted) {
   EXPECT_FALSE(actions.DeleteExtraLine(2));
   EXPECT_TRUE(actions.DeleteExtraLine(0));
   EXPECT_THAT(f.model.options.ExtOption.Param, ElementsAre("X-Key="));
+}
+
+// A drop takes the first name when it holds ".jar", or else ".zip", letters as written;
+// with DragAdapt in force at start-up it adapts, taken or not.
+TEST_F(JarActionsTest, ADropTakesTheFirstJarOrZipNameAndAdaptsWhenAsked) {
+  struct Case {
+    std::vector<std::string> names;
+    std::string jarPath;  ///< after the drop
+  };
+  const std::vector<Case> cases = {
+      {{"/g/game.jar", "/g/other.jar"}, "/g/game.jar"},
+      {{"/g/game.JAR"}, "/before.jar"},
+      {{"/g/pack.zip"}, "/g/pack.zip"},
+      {{"/g/notes.txt", "/g/game.jar"}, "/before.jar"},
+      {{}, "/before.jar"},
+  };
+  for (const Case& c : cases) {
+    f.model.jarPath = "/before.jar";
+    EXPECT_EQ(actions.Drop(c.names), c.jarPath != "/before.jar") << c.jarPath;
+    EXPECT_EQ(f.model.jarPath, c.jarPath);
+  }
+  // The adaptation starts only with the value in force; with nothing open it does nothing.
+  f.model.dragAdapt = true;
+  const std::size_t before = LogLines().size();
+  actions.Drop({"/g/game.jar"});
+  EXPECT_EQ(LogLines().size(), before);
+  ASSERT_TRUE(actions.Choose(SmallJar()));
+  ASSERT_TRUE(actions.Open());
+  f.model.dragAdaptInForce = true;
+  actions.Drop({games.Path() + "game.JAR"});
+  // The run started; with no screen sizes chosen here it stops at once, saying so.
+  EXPECT_THAT(Tail(3), ElementsAre(kStop, "!App Error: ", HasSubstr("not a screen size")));
+  if (f.model.workDirClaim) ReleaseWorkDir(f.model);
+}
+
+TEST_F(JarActionsTest, SavedLogAlwaysGetsTxtAppended) {
+  Log log;
+  log.Append("$KOV Pravel Edition 1.0.0.3");
+  log.Append("!App Error: ");
+  for (const std::string name : {"run", "run.txt"}) {
+    const std::string written = SaveLogAs(log, games.Path() + name);
+    EXPECT_EQ(written, games.Path() + name + ".txt");
+    EXPECT_EQ(ReadFileBytes(written), "$KOV Pravel Edition 1.0.0.3\r\n!App Error: \r\n");
+  }
+  EXPECT_THROW(SaveLogAs(log, games.Path() + "missing/folder/log"), KovError);
 }
 
 }  // namespace

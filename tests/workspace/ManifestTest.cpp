@@ -172,6 +172,32 @@ TEST_F(ManifestTest, AddRowAsksWithTheInterfaceTextsAndDeleteTakesTheSelectedRow
   ctx_.SetNotifier(notifier_);
 }
 
+TEST_F(ManifestTest, RowsSplitAtTheirFirstEqualsSignAndCellEditsKeepTheOtherCell) {
+  const struct {
+    std::string row;
+    std::string key;
+    std::string value;
+  } splits[] = {{"MIDlet-1=Race, /i.png, Race", "MIDlet-1", "Race, /i.png, Race"},
+                {"X-Url=http://a/?b=c", "X-Url", "http://a/?b=c"},
+                {"Key=", "Key", ""},
+                {"=value", "", "value"},
+                {"NoEquals", "NoEquals", ""},
+                {"", "", ""}};
+  for (const auto& c : splits) {
+    EXPECT_EQ(TableRowCells(c.row), std::make_pair(c.key, c.value)) << c.row;
+  }
+
+  std::vector<std::string> table{"A=1", "X-Url=http://a/?b=c", "NoEquals"};
+  EXPECT_TRUE(EditTableCell(table, 1, 0, "Y-Url"));
+  EXPECT_TRUE(EditTableCell(table, 0, 1, "2"));
+  EXPECT_TRUE(EditTableCell(table, 2, 1, "v"));
+  EXPECT_THAT(table, ElementsAre("A=2", "Y-Url=http://a/?b=c", "NoEquals=v"));
+  for (const auto& [row, column] : {std::pair{-1, 0}, {3, 0}, {0, -1}, {0, 2}}) {
+    EXPECT_FALSE(EditTableCell(table, row, column, "x")) << row << "," << column;
+  }
+  EXPECT_THAT(table, ElementsAre("A=2", "Y-Url=http://a/?b=c", "NoEquals=v"));
+}
+
 TEST_F(ManifestTest, MergeManifestCases) {
   struct Case {
     const char* what;
