@@ -192,8 +192,8 @@ void RedirectByType(ClassEdit& edit, const ClassLayout& layout, std::string_view
         const std::size_t width = PoolOperandWidth(instruction.opcode);
         if (width == 0) continue;
         const std::size_t at = code.start + instruction.offset + 1;
-        const std::uint16_t index = width == 1 ? static_cast<unsigned char>(layout.Bytes()[at])
-                                               : layout.U16(at);
+        const std::uint16_t index =
+            width == 1 ? static_cast<unsigned char>(layout.Bytes()[at]) : layout.U16(at);
         if (instruction.opcode == 0xB7 && layout.ClassName(layout.RefClass(index)) == super) {
           superCalls[index].push_back(at);
         } else {
@@ -255,7 +255,8 @@ void LogPlatformRows(Context& context, const std::string& path, const std::strin
                      CanvasKind& kind) {
   const std::string name = FileNameOf(path);
   const std::vector<RenameRow>& rows = PlatformRows();
-  const std::vector<bool> before = ContainsEach(original, {std::string(kCanvas), std::string(kGameCanvas)});
+  const std::vector<bool> before =
+      ContainsEach(original, {std::string(kCanvas), std::string(kGameCanvas)});
   for (std::size_t r = 0; r < rows.size(); ++r) {
     const RenameRow& row = rows[r];
     bool met = false;

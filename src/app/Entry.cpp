@@ -75,21 +75,29 @@ bool HasDisplay() {
 int RunEntry(Context& context, const CommandLine& commandLine, bool hasDisplay,
              const EntryStreams& streams) {
   if (commandLine.showUsage) {
-    if (hasDisplay) {
+    if (hasDisplay && streams.usageBox) {
+      streams.usageBox(kUsageText);
+    } else if (hasDisplay) {
       context.GetNotifier().MessageBox(std::string(kUsageText));
     } else {
       streams.out << kUsageText << '\n' << std::flush;
     }
   }
-  switch (commandLine.mode) {
-    case RunMode::kConsole:
-      return RunConsole(context, commandLine, hasDisplay, streams);
-    case RunMode::kProfileEditing:
-      return ReportModeNotBuilt(streams.err, "profile-editing mode (/CreateProfile)");
-    case RunMode::kWindowed:
-      break;
+  if (commandLine.mode == RunMode::kConsole) {
+    return RunConsole(context, commandLine, hasDisplay, streams);
   }
-  return ReportModeNotBuilt(streams.err, "the main window");
+  const std::string_view mode = commandLine.mode == RunMode::kProfileEditing
+                                    ? "profile-editing mode (/CreateProfile)"
+                                    : "the main window";
+  if (!streams.mainWindow) return ReportModeNotBuilt(streams.err, mode);
+  if (!hasDisplay) {
+    streams.err << "kov: " << mode
+                << " needs a display (DISPLAY or WAYLAND_DISPLAY); /NoMainForm runs the "
+                   "console batch\n"
+                << std::flush;
+    return kModeNotBuiltStatus;
+  }
+  return streams.mainWindow(commandLine);
 }
 
 }  // namespace kov

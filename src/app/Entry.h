@@ -2,13 +2,15 @@
 
 #include <functional>
 #include <iosfwd>
+#include <string_view>
 
 #include "app/CommandLine.h"
 #include "platform/Context.h"
 
 namespace kov {
 
-/// Exit status of a start whose run mode is not part of this build.
+/// Exit status of a start whose run mode is not part of this build, or needs a display that
+/// is not there.
 inline constexpr int kModeNotBuiltStatus = 2;
 
 /// Whether a window can be shown: DISPLAY or WAYLAND_DISPLAY is set (not empty) and Qt is
@@ -26,6 +28,11 @@ struct EntryStreams {
   /// Runs the batch with the console window and answers the exit status; empty in a build
   /// without windows. Used when a display exists and "/NoProgress" is not given.
   std::function<int(const BatchArguments&)> consoleWindow{};
+  /// Shows the usage in a message box and waits; empty in a build without windows.
+  std::function<void(std::string_view)> usageBox{};
+  /// Runs the windowed or the profile-editing mode and answers the exit status; empty in a
+  /// build without windows.
+  std::function<int(const CommandLine&)> mainWindow{};
 };
 
 /// The entry after the command line is read: "/?" shows the usage (in a message box

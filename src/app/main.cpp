@@ -11,6 +11,7 @@
 #include "platform/Progress.h"
 #if KOV_WITH_GUI
 #include "ui/BatchWindow.h"
+#include "ui/MainWindow.h"
 #endif
 
 int main(int argc, char** argv) {
@@ -24,6 +25,10 @@ int main(int argc, char** argv) {
 #if KOV_WITH_GUI
     streams.consoleWindow = [&](const kov::BatchArguments& batch) {
       return kov::RunBatchWindow(argc, argv, context, batch);
+    };
+    streams.usageBox = [&](std::string_view usage) { kov::ShowUsageBox(argc, argv, usage); };
+    streams.mainWindow = [&](const kov::CommandLine& line) {
+      return kov::RunMainWindow(argc, argv, context, line);
     };
 #endif
     return kov::RunEntry(context, commandLine, kov::HasDisplay(), streams);

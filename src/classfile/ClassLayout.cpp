@@ -20,8 +20,8 @@ constexpr unsigned char kIinc = 0x84;
 constexpr std::array<std::uint8_t, 256> FixedLengths() {
   std::array<std::uint8_t, 256> length{};
   for (int op = 0x00; op <= 0xC9; ++op) length[op] = 1;
-  for (int op : {0x10, 0x12, 0x15, 0x16, 0x17, 0x18, 0x19, 0x36, 0x37, 0x38, 0x39, 0x3A, 0xA9,
-                 0xBC}) {
+  for (int op :
+       {0x10, 0x12, 0x15, 0x16, 0x17, 0x18, 0x19, 0x36, 0x37, 0x38, 0x39, 0x3A, 0xA9, 0xBC}) {
     length[op] = 2;
   }
   for (int op : {0x11, 0x13, 0x14, 0x84, 0xBB, 0xBD, 0xC0, 0xC1, 0xC6, 0xC7}) length[op] = 3;
@@ -42,7 +42,8 @@ constexpr std::array<std::uint8_t, 256> kFixedLength = FixedLengths();
 
 std::uint32_t BigEndian(std::string_view bytes, std::size_t at, std::size_t size) {
   std::uint32_t value = 0;
-  for (std::size_t i = 0; i < size; ++i) value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+  for (std::size_t i = 0; i < size; ++i)
+    value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
   return value;
 }
 
@@ -136,7 +137,8 @@ ClassLayout ClassLayout::Read(std::string_view bytes, std::string_view name) {
     const std::size_t at = in.Offset();
     const auto tag = static_cast<unsigned char>(in.Read(1, "constant tag"));
     const std::size_t body = BodySize(tag, in);
-    if (body == 0 && tag != 1 && tag != 2) in.Fail(at, "unknown constant tag " + std::to_string(tag));
+    if (body == 0 && tag != 1 && tag != 2)
+      in.Fail(at, "unknown constant tag " + std::to_string(tag));
     in.Skip(body, "constant");
     layout.offsets_[k] = at;
     if (tag == 5 || tag == 6) ++k;  // a long or double takes two slots
@@ -287,7 +289,8 @@ std::vector<std::uint8_t> InstructionStarts(const ClassLayout& layout) {
   std::vector<std::uint8_t> starts(layout.Bytes().size(), 0);
   for (const ClassLayout::Code& code : layout.Codes()) {
     const std::vector<std::uint8_t> inCode = InstructionStarts(layout.CodeBytes(code));
-    std::copy(inCode.begin(), inCode.end(), starts.begin() + static_cast<std::ptrdiff_t>(code.start));
+    std::copy(inCode.begin(), inCode.end(),
+              starts.begin() + static_cast<std::ptrdiff_t>(code.start));
   }
   return starts;
 }
@@ -305,11 +308,13 @@ std::uint16_t ClassEdit::Utf8(std::string_view text) {
       return static_cast<std::uint16_t>(k);
     }
   }
-  const std::string entry = "\x01" + U16Bytes(static_cast<std::uint32_t>(text.size())) + std::string(text);
+  const std::string entry =
+      "\x01" + U16Bytes(static_cast<std::uint32_t>(text.size())) + std::string(text);
   for (std::size_t i = 0; i < added_.size(); ++i) {
     if (added_[i] == entry) return static_cast<std::uint16_t>(layout_.PoolCount() + i);
   }
-  if (text.size() > 0xFFFF) throw KovError("A UTF-8 constant cannot hold " + std::to_string(text.size()) + " bytes");
+  if (text.size() > 0xFFFF)
+    throw KovError("A UTF-8 constant cannot hold " + std::to_string(text.size()) + " bytes");
   return Append(entry);
 }
 
@@ -317,7 +322,8 @@ std::uint16_t ClassEdit::Class(std::string_view name) {
   for (std::size_t k = 1; k < layout_.PoolCount(); ++k) {
     if (layout_.Tag(k) != 7) continue;
     const std::uint16_t nameIndex = layout_.U16(layout_.OffsetOf(k) + 1);
-    if (!utf8_.contains(nameIndex) && layout_.ClassName(k) == name) return static_cast<std::uint16_t>(k);
+    if (!utf8_.contains(nameIndex) && layout_.ClassName(k) == name)
+      return static_cast<std::uint16_t>(k);
   }
   const std::string entry = "\x07" + U16Bytes(Utf8(name));
   for (std::size_t i = 0; i < added_.size(); ++i) {
@@ -331,7 +337,8 @@ std::uint16_t ClassEdit::NewMethodref(std::uint16_t classIndex, std::uint16_t na
 }
 
 void ClassEdit::SetUtf8(std::size_t index, std::string text) {
-  if (layout_.Tag(index) != 1) throw KovError("Constant " + std::to_string(index) + " is no UTF-8 constant");
+  if (layout_.Tag(index) != 1)
+    throw KovError("Constant " + std::to_string(index) + " is no UTF-8 constant");
   utf8_[index] = std::move(text);
 }
 

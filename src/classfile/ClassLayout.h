@@ -56,7 +56,9 @@ class ClassLayout {
   std::string_view SuperName() const { return ClassName(SuperClass()); }
 
   const std::vector<Code>& Codes() const { return codes_; }
-  std::string_view CodeBytes(const Code& code) const { return bytes_.substr(code.start, code.length); }
+  std::string_view CodeBytes(const Code& code) const {
+    return bytes_.substr(code.start, code.length);
+  }
 
  private:
   std::string_view bytes_;
@@ -116,9 +118,9 @@ class ClassEdit {
   std::uint16_t Append(std::string entry);
 
   const ClassLayout& layout_;
-  std::map<std::size_t, std::string> utf8_;        ///< index -> new text
-  std::vector<std::string> added_;                 ///< appended constants, whole
-  std::map<std::size_t, std::uint16_t> fields_;    ///< offset -> value
+  std::map<std::size_t, std::string> utf8_;      ///< index -> new text
+  std::vector<std::string> added_;               ///< appended constants, whole
+  std::map<std::size_t, std::uint16_t> fields_;  ///< offset -> value
 };
 
 /// Renames a class wherever a class file names it: the UTF-8 constant that is exactly its

@@ -92,5 +92,51 @@ TEST_F(EntryTest, EachModeNotYetBuiltSaysSoWithoutUsage) {
             "kov: profile-editing mode (/CreateProfile) is not available in this build yet\n");
 }
 
+// With the window face built: the two window modes run it where a display exists, and say
+// why they cannot start where none does; "/?" goes to the face's own message box.
+TEST_F(EntryTest, WindowModesNeedADisplay) {
+  struct Row {
+    std::vector<std::string> arguments;
+    bool hasDisplay;
+    int status;
+    RunMode ran;  ///< kConsole: the window did not run
+    std::string err;
+  };
+  const std::vector<Row> rows = {
+      {{"kov"}, true, 7, RunMode::kWindowed, ""},
+      {{"kov", "/CreateProfile"}, true, 7, RunMode::kProfileEditing, ""},
+      {{"kov"},
+       false,
+       kModeNotBuiltStatus,
+       RunMode::kConsole,
+       "kov: the main window needs a display (DISPLAY or WAYLAND_DISPLAY); /NoMainForm runs the "
+       "console batch\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.arguments.size());
+    std::ostringstream err;
+    RunMode ran = RunMode::kConsole;
+    std::string box;
+    EntryStreams streams{out_, err};
+    streams.mainWindow = [&](const CommandLine& line) {
+      ran = line.mode;
+      return 7;
+    };
+    streams.usageBox = [&](std::string_view usage) { box = usage; };
+    EXPECT_EQ(RunEntry(context_, ParseCommandLine(row.arguments), row.hasDisplay, streams),
+              row.status);
+    EXPECT_EQ(ran, row.ran);
+    EXPECT_EQ(err.str(), row.err);
+  }
+  EntryStreams streams{out_, err_};
+  std::string box;
+  streams.usageBox = [&](std::string_view usage) { box = usage; };
+  streams.mainWindow = [](const CommandLine&) { return 0; };
+  const std::vector<std::string> usage = {"kov", "/?"};
+  EXPECT_EQ(RunEntry(context_, ParseCommandLine(usage), true, streams), 0);
+  EXPECT_EQ(box, kUsageText);
+  EXPECT_TRUE(notifier_.boxes.empty());
+}
+
 }  // namespace
 }  // namespace kov

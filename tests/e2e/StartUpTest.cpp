@@ -20,8 +20,14 @@ TEST(StartUpTest, UsageIsPrintedWithoutDisplayAndTheWindowedStartFails) {
   int status = 0;
   EXPECT_EQ(RunKov("'/?'", true, &status), std::string(kUsageText) + "\n");
   EXPECT_EQ(status, 2);
+#if KOV_WITH_GUI
+  EXPECT_EQ(RunKov("'/?'", false, &status),
+            "kov: the main window needs a display (DISPLAY or WAYLAND_DISPLAY); /NoMainForm runs "
+            "the console batch\n");
+#else
   EXPECT_EQ(RunKov("'/?'", false, &status),
             "kov: the main window is not available in this build yet\n");
+#endif
   EXPECT_EQ(status, 2);
 }
 

@@ -10,6 +10,7 @@
 
 #include "app/CommandLine.h"
 #include "platform/Progress.h"
+#include "MainWindowFixture.h"
 #include "support/TestSupport.h"
 #include "ui/BatchWindow.h"
 #include "ui/ConsoleWindow.h"
@@ -18,14 +19,7 @@
 namespace kov {
 namespace {
 
-/// The one application object of the test program (offscreen platform).
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "kov_ui_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication application(argc, argv);
-  return application;
-}
+using test::App;
 
 TEST(ConsoleWindowTest, ShowsTheOperationAndBothIndicators) {
   App();
