@@ -271,6 +271,9 @@ void MainWindow::StartUp() {
 void MainWindow::ApplyTexts() {
   if (!LanguageFileValid(model_.context)) {
     report_.RunAction([this] { RunLanguageWindow(this, model_); });
+    // No language was taken (no file at all, or the window closed): the built-in captions
+    // stay rather than turning into key numbers.
+    if (!LanguageFileValid(model_.context)) return;
   }
   services_.Texts().Apply(model_.context);
 }

@@ -137,6 +137,27 @@ TEST_F(MainWindowTest, LanguageWindowChoosesTheLanguageWhenNoneIsSet) {
   EXPECT_EQ(General().OpenButton()->text(), "Открыть");
 }
 
+// With no language file at all, the language window's OK closes it and the built-in
+// captions stay.
+TEST_F(MainWindowTest, WithoutLanguageFilesTheBuiltInCaptionsStay) {
+  std::filesystem::remove_all(prog_ + "lng");
+  context_.SetLanguageFile("/lng/English.lng");
+  int rows = -1;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (widget->objectName() != "LanguageWindow" || !widget->isVisible()) continue;
+      rows = widget->findChild<QListWidget*>("languages")->count();
+      widget->findChild<QPushButton*>("ok")->click();
+      return;
+    }
+    ADD_FAILURE() << "no language window";
+  });
+  Window();
+  EXPECT_EQ(rows, 0);
+  EXPECT_EQ(General().OpenButton()->text(), "Открыть");
+  EXPECT_EQ(Window().MenuAction(1)->text(), "&Файл");
+}
+
 // A dropped file fills the path when its name holds ".jar" as written; game.JAR does not.
 TEST_F(MainWindowTest, DroppedJarNamesFillThePath) {
   Window();
