@@ -89,7 +89,7 @@ int RunEntry(Context& context, const CommandLine& commandLine, bool hasDisplay,
   const std::string_view mode = commandLine.mode == RunMode::kProfileEditing
                                     ? "profile-editing mode (/CreateProfile)"
                                     : "the main window";
-  if (!streams.mainWindow) return ReportModeNotBuilt(streams.err, mode);
+  if (!streams.windowsBuilt && !streams.mainWindow) return ReportModeNotBuilt(streams.err, mode);
   if (!hasDisplay) {
     streams.err << "kov: " << mode
                 << " needs a display (DISPLAY or WAYLAND_DISPLAY); /NoMainForm runs the "
@@ -97,6 +97,7 @@ int RunEntry(Context& context, const CommandLine& commandLine, bool hasDisplay,
                 << std::flush;
     return kModeNotBuiltStatus;
   }
+  if (!streams.mainWindow) return ReportModeNotBuilt(streams.err, mode);
   return streams.mainWindow(commandLine);
 }
 

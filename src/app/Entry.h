@@ -31,8 +31,10 @@ struct EntryStreams {
   /// Shows the usage in a message box and waits; empty in a build without windows.
   std::function<void(std::string_view)> usageBox{};
   /// Runs the windowed or the profile-editing mode and answers the exit status; empty in a
-  /// build without windows.
+  /// build without windows, and where no window is to be shown.
   std::function<int(const CommandLine&)> mainWindow{};
+  /// Whether this build has a window face at all (the modes without one say so).
+  bool windowsBuilt = false;
 };
 
 /// The entry after the command line is read: "/?" shows the usage (in a message box

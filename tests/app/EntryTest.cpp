@@ -128,6 +128,15 @@ TEST_F(EntryTest, WindowModesNeedADisplay) {
     EXPECT_EQ(ran, row.ran);
     EXPECT_EQ(err.str(), row.err);
   }
+  // A build with windows whose window face was not loaded, there being no display.
+  {
+    std::ostringstream err;
+    EntryStreams bare{out_, err};
+    bare.windowsBuilt = true;
+    EXPECT_EQ(RunEntry(context_, ParseCommandLine(std::vector<std::string>{"kov"}), false, bare),
+              kModeNotBuiltStatus);
+    EXPECT_EQ(err.str(), rows.back().err);
+  }
   EntryStreams streams{out_, err_};
   std::string box;
   streams.usageBox = [&](std::string_view usage) { box = usage; };

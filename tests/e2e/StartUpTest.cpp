@@ -31,6 +31,22 @@ TEST(StartUpTest, UsageIsPrintedWithoutDisplayAndTheWindowedStartFails) {
   EXPECT_EQ(status, 2);
 }
 
+// The window face is a module loaded only to show a window: the program links no Qt
+// library, and a console run maps none.
+TEST(StartUpTest, AConsoleRunMapsNoWindowLibrary) {
+  int status = 0;
+  const std::string linked = test::RunCommand("ldd '" + test::ProgramDir() + "kov'", &status);
+  ASSERT_EQ(status, 0) << linked;
+  EXPECT_EQ(linked.find("libQt"), std::string::npos) << linked;
+  const std::string loaded = test::RunCommand(
+      "LD_DEBUG=libs '" + test::ProgramDir() + "kov' /NoMainForm /NoProgress /NoMessage 2>&1",
+      &status);
+  EXPECT_EQ(status, 3);  // no profile: the batch ends at once
+  EXPECT_NE(loaded.find("libzip"), std::string::npos) << loaded;  // the loader was heard
+  EXPECT_EQ(loaded.find("libQt"), std::string::npos);
+  EXPECT_EQ(loaded.find("kov-window"), std::string::npos);
+}
+
 // The batch starts without a display; with no profile it ends before touching anything.
 TEST(StartUpTest, ConsoleModeRunsTheBatchWithoutDisplay) {
   int status = 0;
