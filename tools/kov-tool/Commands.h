@@ -20,10 +20,12 @@ std::string OneLine(const std::string& text);
 /// The path of Opcode.lst beside the tool.
 std::string OpcodeListPath();
 
-/// `kov-tool dump FILE.class`: prints the fields of TClassFile.
+/// `kov-tool dump PATH...`: prints the fields of TClassFile of every class found (a header
+/// line "### NAME" before each unless one class file is named).
 int RunDump(const std::vector<std::string>& args);
 
-/// `kov-tool disasm FILE.class [METHOD]`: the text form of each method (or the named one).
+/// `kov-tool disasm PATH... | FILE.class METHOD`: the text form of each method of every
+/// class found, as dump finds them, or of the named method of one class.
 int RunDisasm(const std::vector<std::string>& args);
 
 /// `kov-tool roundtrip PATH...`: read and write every class, compare the bytes.

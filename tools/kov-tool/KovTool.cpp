@@ -17,8 +17,13 @@ struct SubTool {
 };
 
 constexpr SubTool kSubTools[] = {
-    {"dump", "FILE.class", "print the fields of the class file model", kov::tool::RunDump},
-    {"disasm", "FILE.class [METHOD]", "print the text form of each method's code",
+    {"dump", "PATH...",
+     "print the fields of the class file model of every class (class files, JARs, folders;\n"
+     "      a line \"### NAME\" before each class unless a single class file is named)",
+     kov::tool::RunDump},
+    {"disasm", "PATH... | FILE.class METHOD",
+     "print the text form of each method's code, of every class as dump finds them, or\n"
+     "      of the methods of one class named METHOD (a name, or a name and descriptor)",
      kov::tool::RunDisasm},
     {"roundtrip", "PATH...",
      "read and write every class (files, JARs, folders) and compare the bytes",

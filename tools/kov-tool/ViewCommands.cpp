@@ -1,5 +1,7 @@
-// dump and disasm: the model and the text form of one class file.
+// dump and disasm: the model and the text form of class files, JAR entries and folders.
 
+#include <filesystem>
+#include <functional>
 #include <iostream>
 
 #include "ClassSources.h"
@@ -12,12 +14,14 @@
 namespace kov::tool {
 namespace {
 
-TClassFile LoadResolved(const std::string& path) {
+/// The class read from its bytes, constant texts resolved; the reader's messages go to
+/// standard error with the class's name.
+TClassFile ReadResolved(const ClassSource& source) {
   NullProgress progress;
   CollectingNotifier notifier;
   TClassFile cls;
   try {
-    cls = LoadClassFile(path, progress, notifier);
+    cls = ReadClassFile(source.bytes, source.name, progress, notifier);
   } catch (const KovError&) {
     for (const std::string& box : notifier.boxes) std::cerr << OneLine(box) << "\n";
     throw;
@@ -25,6 +29,31 @@ TClassFile LoadResolved(const std::string& path) {
   for (const std::string& box : notifier.boxes) std::cerr << OneLine(box) << "\n";
   ResolvePoolTexts(cls);
   return cls;
+}
+
+/// Whether an argument names something to read (a file or a folder).
+bool IsPath(const std::string& argument) { return std::filesystem::exists(argument); }
+
+/// Calls `show` for every class under the paths; with more than one class, or any input
+/// that is not a single class file, each class's output starts with a header line
+/// "### NAME". A class that cannot be read is reported and the others still shown; answers
+/// the number of classes that could not be read.
+int ForEachShown(const std::vector<std::string>& paths,
+                 const std::function<void(const TClassFile&)>& show) {
+  const bool single =
+      paths.size() == 1 && std::filesystem::is_regular_file(paths[0]) && IsClassName(paths[0]);
+  int failed = 0;
+  ForEachClass(paths, [&](const ClassSource& source) {
+    if (!single) std::cout << "### " << source.name << "\n";
+    try {
+      show(ReadResolved(source));
+    } catch (const KovError& error) {
+      if (single) throw;
+      std::cerr << "kov-tool: " << error.what() << "\n";
+      ++failed;
+    }
+  });
+  return failed;
 }
 
 void PrintGeneric(const TClassFile& cls, const TGenericAttribute& a, const char* indent) {
@@ -68,9 +97,9 @@ std::string MethodTitle(const TClassFile& cls, const TMethodInfo& method) {
 
 }  // namespace
 
-int RunDump(const std::vector<std::string>& args) {
-  if (args.size() != 1) throw KovError("usage: kov-tool dump FILE.class");
-  const TClassFile cls = LoadResolved(args[0]);
+namespace {
+
+void Dump(const TClassFile& cls) {
   std::cout << "Magic=" << cls.Magic << " MinorVersion=" << cls.MinorVersion
             << " MajorVersion=" << cls.MajorVersion << "\n";
   std::cout << "ConstantPoolCount=" << cls.ConstantPoolCount << "\n";
@@ -107,33 +136,53 @@ int RunDump(const std::vector<std::string>& args) {
   }
   std::cout << "AttributesCount=" << cls.AttributesCount << "\n";
   for (const TGenericAttribute& a : cls.Attributes) PrintGeneric(cls, a, "  ");
-  return 0;
 }
 
-int RunDisasm(const std::vector<std::string>& args) {
-  if (args.empty() || args.size() > 2) throw KovError("usage: kov-tool disasm FILE.class [METHOD]");
-  const TClassFile cls = LoadResolved(args[0]);
-  const OpcodeTable table = LoadOpcodeTable(OpcodeListPath());
+/// The text form of the methods (all, or those named `method` by name or "name
+/// descriptor"); answers whether one was shown.
+bool Disasm(const TClassFile& cls, const OpcodeTable& table, const std::string& method) {
   bool found = false;
-  for (const TMethodInfo& method : cls.Methods) {
-    const std::string title = MethodTitle(cls, method);
-    if (args.size() == 2 && PoolText(cls, method.NameIndex) != args[1] && title != args[1]) {
-      continue;
-    }
+  for (const TMethodInfo& info : cls.Methods) {
+    const std::string title = MethodTitle(cls, info);
+    if (!method.empty() && PoolText(cls, info.NameIndex) != method && title != method) continue;
     found = true;
     std::cout << "== " << title << "\n";
-    for (const TCodeAttribute& attribute : method.Attributes) {
+    for (const TCodeAttribute& attribute : info.Attributes) {
       if (!IsCodeAttributeName(cls, attribute.NameIndex)) continue;
       for (const std::string& line : Disassemble(attribute.Code, true, cls, table)) {
         std::cout << line << "\n";
       }
     }
   }
-  if (!found) {
-    std::cerr << "kov-tool disasm: no method '" << args[1] << "'\n";
+  return found;
+}
+
+}  // namespace
+
+int RunDump(const std::vector<std::string>& args) {
+  if (args.empty()) throw KovError("usage: kov-tool dump PATH...");
+  return ForEachShown(args, Dump) == 0 ? 0 : 1;
+}
+
+int RunDisasm(const std::vector<std::string>& args) {
+  if (args.empty()) throw KovError("usage: kov-tool disasm PATH... | FILE.class METHOD");
+  // "disasm FILE.class METHOD": a second argument that names nothing on disk is a method.
+  std::vector<std::string> paths = args;
+  std::string method;
+  if (args.size() == 2 && !IsPath(args[1])) {
+    method = args[1];
+    paths.pop_back();
+  }
+  const OpcodeTable table = LoadOpcodeTable(OpcodeListPath());
+  bool found = false;
+  const int failed = ForEachShown(paths, [&](const TClassFile& cls) {
+    found = Disasm(cls, table, method) || found;
+  });
+  if (!method.empty() && !found) {
+    std::cerr << "kov-tool disasm: no method '" << method << "'\n";
     return 1;
   }
-  return 0;
+  return failed == 0 ? 0 : 1;
 }
 
 std::string OneLine(const std::string& text) {
