@@ -332,6 +332,27 @@ std::uint16_t ClassEdit::Class(std::string_view name) {
   return Append(entry);
 }
 
+std::uint16_t ClassEdit::Integer(std::int32_t value) {
+  const std::string entry = "\x03" + U16Bytes(static_cast<std::uint32_t>(value) >> 16) +
+                            U16Bytes(static_cast<std::uint32_t>(value) & 0xFFFF);
+  for (std::size_t k = 1; k < layout_.PoolCount(); ++k) {
+    if (layout_.Tag(k) == 3 && layout_.Bytes().substr(layout_.OffsetOf(k), 5) == entry) {
+      return static_cast<std::uint16_t>(k);
+    }
+  }
+  for (std::size_t i = 0; i < added_.size(); ++i) {
+    if (added_[i] == entry) return static_cast<std::uint16_t>(layout_.PoolCount() + i);
+  }
+  return Append(entry);
+}
+
+void ClassEdit::Replace(std::size_t offset, std::size_t length, std::string bytes) {
+  if (offset < layout_.PoolEnd() || offset + length > layout_.Bytes().size()) {
+    throw KovError("A replaced range must lie after the constant pool");
+  }
+  ranges_[offset] = {length, std::move(bytes)};
+}
+
 std::uint16_t ClassEdit::NewMethodref(std::uint16_t classIndex, std::uint16_t nameAndType) {
   return Append("\x0A" + U16Bytes(classIndex) + U16Bytes(nameAndType));
 }
@@ -365,7 +386,13 @@ std::string ClassEdit::Bytes() const {
   }
   out.append(patched, copied, layout_.PoolEnd() - copied);
   for (const std::string& entry : added_) out += entry;
-  out.append(patched, layout_.PoolEnd());
+  copied = layout_.PoolEnd();
+  for (const auto& [offset, range] : ranges_) {
+    out.append(patched, copied, offset - copied);
+    out += range.second;
+    copied = offset + range.first;
+  }
+  out.append(patched, copied);
   return out;
 }
 

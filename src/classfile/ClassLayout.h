@@ -104,12 +104,19 @@ class ClassEdit {
   std::uint16_t Class(std::string_view name);
   /// A new method reference (tag 10) to a class and name-and-type.
   std::uint16_t NewMethodref(std::uint16_t classIndex, std::uint16_t nameAndType);
+  /// The index of an integer constant with this value, appended when there is none.
+  std::uint16_t Integer(std::int32_t value);
+  /// Replaces the bytes [offset, offset + length) of the bytes read, after the constant
+  /// pool (a whole attribute, say), by others of any length. Ranges must not overlap.
+  void Replace(std::size_t offset, std::size_t length, std::string bytes);
   /// Rewrites the text of an existing UTF-8 constant.
   void SetUtf8(std::size_t index, std::string text);
   /// Sets the 16-bit field at an offset of the bytes read.
   void SetU16(std::size_t offset, std::uint16_t value);
 
-  bool Changed() const { return !utf8_.empty() || !added_.empty() || !fields_.empty(); }
+  bool Changed() const {
+    return !utf8_.empty() || !added_.empty() || !fields_.empty() || !ranges_.empty();
+  }
   /// The edited class file. Throws KovError when the pool would outgrow 65535 entries or a
   /// rewritten UTF-8 text 65535 bytes.
   std::string Bytes() const;
@@ -121,6 +128,7 @@ class ClassEdit {
   std::map<std::size_t, std::string> utf8_;      ///< index -> new text
   std::vector<std::string> added_;               ///< appended constants, whole
   std::map<std::size_t, std::uint16_t> fields_;  ///< offset -> value
+  std::map<std::size_t, std::pair<std::size_t, std::string>> ranges_;  ///< offset -> length, bytes
 };
 
 /// Renames a class wherever a class file names it: the UTF-8 constant that is exactly its

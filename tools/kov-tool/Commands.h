@@ -28,6 +28,10 @@ int RunDump(const std::vector<std::string>& args);
 /// class found, as dump finds them, or of the named method of one class.
 int RunDisasm(const std::vector<std::string>& args);
 
+/// `kov-tool widen PATH...`: every bipush of the class files (a folder's, recursively) in
+/// its sipush form, in place, the code around it moved; exit 1 when a method was left.
+int RunWiden(const std::vector<std::string>& args);
+
 /// `kov-tool roundtrip PATH...`: read and write every class, compare the bytes.
 int RunRoundTrip(const std::vector<std::string>& args);
 

@@ -30,6 +30,10 @@ constexpr SubTool kSubTools[] = {
      kov::tool::RunRoundTrip},
     {"reasm", "PATH...", "disassemble and assemble every method and compare the code",
      kov::tool::RunReasm},
+    {"widen", "PATH...",
+     "rewrite every bipush of the class files (folders recursively) as sipush, in place,\n"
+     "      moving the code around it (a check of code widening)",
+     kov::tool::RunWiden},
     {"canvas-places", "CLASS TEMPLATE PLACES OUT [OPCODES]",
      "write the places of a canvas class's placeholders into its descriptor",
      kov::tool::RunCanvasPlaces},
