@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,7 @@ class AdaptJarTest : public ::testing::Test {
  protected:
   void SetUp() override {
     fixture_ = BuildPath("fixtures/race.jar");
-    if (!FileExists(fixture_)) GTEST_SKIP() << "fixture JAR not built: " << fixture_;
+    ASSERT_TRUE(FileExists(fixture_)) << "fixture JAR not built: " << fixture_;
     PrepareProgramFolder(root_, prog_, ctx_, model_);
 
     model_.Subscribe([this](ModelPart part) {
@@ -111,6 +112,22 @@ class AdaptJarTest : public ::testing::Test {
   std::string original_;
 };
 
+/// The masks IntMasks.ini of a program folder holds in the sections the options pick, by
+/// each section's count.
+std::size_t MasksPicked(const std::string& prog, const AdaptOptions& o) {
+  const IniFile ini = IniFile::Load(prog + "IntMasks.ini");
+  if (o.ReplAll) return static_cast<std::size_t>(ini.ReadInt("ALL", "N", 0));
+  std::size_t count = 0;
+  for (const auto& [on, section] : {std::pair{o.If, "IF"},
+                                    {o.Asing, "Assign"},
+                                    {o.Return, "Return"},
+                                    {o.Param, "Function"},
+                                    {o.Kord, "Kordinat"}}) {
+    if (on) count += static_cast<std::size_t>(ini.ReadInt(section, "N", 0));
+  }
+  return count;
+}
+
 /// Whether `want` occurs in `all` as a subsequence.
 bool InOrder(const std::vector<int>& all, const std::vector<int>& want) {
   std::size_t at = 0;
@@ -141,8 +158,10 @@ TEST_F(AdaptJarTest, AdaptsTheRaceGameForANokiaPhone) {
   EXPECT_TRUE(InOrder(messages, {42, 41, 50, 51, 61, 62, 64, 20, 74, 68, 23, 27, 28}))
       << ctx_.GetLog().Text();
   EXPECT_FALSE(Logged(24));
-  EXPECT_THAT(LinesOf(62), ::testing::ElementsAre("62 " + std::to_string(LastMaskCount())));
-  EXPECT_GT(LastMaskCount(), 0u);
+  const std::string masks = std::to_string(MasksPicked(prog_, model_.options));
+  EXPECT_NE(masks, "0");
+  EXPECT_THAT(LinesOf(61), ::testing::ElementsAre("61 " + masks));
+  EXPECT_THAT(LinesOf(62), ::testing::ElementsAre("62 " + masks));
   EXPECT_THAT(LinesOf(20), ::testing::ElementsAre("20 Nokia Series 40/60"));
   EXPECT_THAT(LinesOf(68), ::testing::ElementsAre("68 race.jar.bak"));
 
@@ -408,10 +427,16 @@ TEST_F(AdaptJarTest, AnErrorStopsTheRunAndKeepsTheJarOpen) {
 }
 
 TEST_F(AdaptJarTest, MaskCountOutlivesTheRunThatLoadedTheMasks) {
+  // Two [IF] masks and one pair mask are picked; the [Assign] ones are not.
+  root_.Write("prog/IntMasks.ini",
+              "[IF]\r\nN=2\r\nMask1=??11????9F\r\nMask2=??11????A0\r\n"
+              "[Assign]\r\nN=1\r\nMask1=??11????36\r\n"
+              "[Kordinat]\r\nN=1\r\nMask1=11????11????\r\n");
+  model_.options.Asing = model_.options.Return = model_.options.Param = false;
   Open();
   ASSERT_TRUE(AdaptJar(model_));
   const std::vector<std::string> first = LinesOf(62);
-  ASSERT_EQ(first.size(), 1u);
+  ASSERT_THAT(first, ::testing::ElementsAre("62 3"));
 
   // A second run that loads no masks reports the count the last loading left.
   ASSERT_TRUE(OpenJar(model_));
@@ -424,6 +449,41 @@ TEST_F(AdaptJarTest, MaskCountOutlivesTheRunThatLoadedTheMasks) {
   int status = -1;
   const std::string code = Javap(jar_, ClassesIn(jar_), &status);
   EXPECT_EQ(status, 0) << code;
+}
+
+// A canvas descriptor PatchFullCn cannot use: the run goes on with the canvas as copied and
+// says so with message 21, naming the target phone's layout, in place of 20.
+TEST_F(AdaptJarTest, AFailedCanvasPatchIsLoggedWith21AndTheTargetLayout) {
+  ASSERT_GE(model_.canvasList.selected, 0);
+  const WindowModel::CanvasEntry canvas =
+      model_.canvases[static_cast<std::size_t>(model_.canvasList.selected)];
+  const std::string descriptor = prog_ + "key/" + canvas.file;
+  const std::string shipped = ReadFileBytes(descriptor);
+  const struct {
+    const char* name;
+    const char* place;  ///< a place of [Screen] and what it becomes ("" removes it)
+    const char* value;
+    const char* logged;  ///< why the patch failed
+  } cases[] = {
+      {"a place missing", R"(\nW=\d+)", "", "60 w"},
+      {"a place beyond the class", R"(\nH=\d+)", "\nH=999999", "48 FullCn.class"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    UseGame("race", "Nokia Series 40/60", "Siemens x65/x75", "176x208", "132x176");
+    Open();
+    const std::string broken = std::regex_replace(shipped, std::regex(c.place), c.value,
+                                                  std::regex_constants::format_first_only);
+    ASSERT_NE(broken, shipped);
+    WriteFileAtomic(descriptor, broken);
+    ASSERT_TRUE(AdaptJar(model_)) << ctx_.GetLog().Text();
+    EXPECT_THAT(LinesOf(21), ::testing::ElementsAre("21 Nokia Series 40/60"));
+    EXPECT_FALSE(Logged(20));
+    EXPECT_THAT(LinesOf(std::stoi(c.logged)), ::testing::ElementsAre(c.logged));
+    EXPECT_EQ(Entry(jar_, "com/vuzevuvad/fullscreen/FullCn.class"),
+              ReadFileBytes(prog_ + "key/" + canvas.fName));
+    WriteFileAtomic(descriptor, shipped);
+  }
 }
 
 TEST(AdaptJarOutputPath, FollowsSaveToAndToName) {

@@ -27,7 +27,7 @@ class AdaptRunCorpusTest : public AdaptRunFixture, public ::testing::WithParamIn
 // Each corpus game adapted for a Nokia phone from Siemens keys, by masks and by full
 // disassembly, comes out as a sound JAR whose every class javap reads.
 TEST_P(AdaptRunCorpusTest, AdaptsEveryCorpusJarIntoASoundJar) {
-  if (!HaveCorpus()) GTEST_SKIP() << "corpus absent: " << CorpusDir();
+  KOV_NEED_CORPUS();
   const bool fullAsm = GetParam();
   const std::vector<std::string> jars = CorpusJars();
   ASSERT_FALSE(jars.empty()) << CorpusDir();

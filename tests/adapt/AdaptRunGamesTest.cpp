@@ -21,7 +21,7 @@ class AdaptRunGamesTest : public AdaptRunFixture {};
 // Siemens joystick reaches it as Nokia's keys.
 TEST_F(AdaptRunGamesTest, NokiaFullCanvasGameRunsWithTheCanvasFix) {
   const std::string fixture = BuildPath("fixtures/snake.jar");
-  if (!FileExists(fixture)) GTEST_SKIP() << "fixture JAR not built: " << fixture;
+  ASSERT_TRUE(FileExists(fixture)) << "fixture JAR not built: " << fixture;
   UseJar(fixture, "Siemens x65/x75", "Nokia Series 40/60", "240x320", "176x220");
   Open();
   ASSERT_TRUE(model_.Enabled(Control::kNokiaFix));
@@ -46,7 +46,7 @@ TEST_F(AdaptRunGamesTest, NokiaFullCanvasGameRunsWithTheCanvasFix) {
 // remapped, digits unchanged.
 TEST_F(AdaptRunGamesTest, AlcatelCanvasGameRunsWithRemappedKeys) {
   const std::string fixture = BuildPath("fixtures/magic.jar");
-  if (!FileExists(fixture)) GTEST_SKIP() << "fixture JAR not built: " << fixture;
+  ASSERT_TRUE(FileExists(fixture)) << "fixture JAR not built: " << fixture;
   UseJar(fixture, "Siemens x65/x75", "Nokia Series 40/60", "240x320", "176x220");
   Open();
   ASSERT_TRUE(AdaptJar(model_)) << ctx_.GetLog().Text();
@@ -72,7 +72,7 @@ TEST_F(AdaptRunGamesTest, AlcatelCanvasGameRunsWithRemappedKeys) {
 // the unchecked ones stay, and the game still loads its pictures.
 TEST_F(AdaptRunGamesTest, ResizesACheckedPictureInTheRun) {
   const std::string fixture = BuildPath("fixtures/race.jar");
-  if (!FileExists(fixture)) GTEST_SKIP() << "fixture JAR not built: " << fixture;
+  ASSERT_TRUE(FileExists(fixture)) << "fixture JAR not built: " << fixture;
   UseJar(fixture, "Siemens x65/x75", "Nokia Series 40/60", "240x320", "176x220");
   root_.Write("add/img/bar.png", PatternPng(176, 20));
   int status = -1;
@@ -125,7 +125,7 @@ class AdaptRunTouchSwitchTest : public AdaptRunFixture,
 TEST_P(AdaptRunTouchSwitchTest, ReleasesAndRepeatsReachTheGameOnlyWhenOn) {
   const TouchSwitchCase& c = GetParam();
   const std::string fixture = BuildPath("fixtures/race.jar");
-  if (!FileExists(fixture)) GTEST_SKIP() << "fixture JAR not built: " << fixture;
+  ASSERT_TRUE(FileExists(fixture)) << "fixture JAR not built: " << fixture;
   UseJar(fixture, "Nokia Series 40/60", "Siemens x65/x75", "176x208", "132x176");
   ChooseCanvas(model_, IndexOf(model_.canvasList, "Canvas Touch 3x4"));
   ASSERT_GE(model_.canvasList.selected, 0);

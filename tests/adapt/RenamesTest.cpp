@@ -240,10 +240,10 @@ TEST_F(RenamesTest, RenamedClassesOfACompiledGamePassTheVerifier) {
   const std::string key = ProgramDir() + "key/";
   int status = 0;
   RunCommand("command -v ecj && command -v java", &status);
-  if (status != 0 || !FileExists(key + "GC.class") || !FileExists(key + "FullCn.class") ||
-      !DirectoryExists(stubs)) {
-    GTEST_SKIP() << "needs ecj, java and the built program folder (target kov_data)";
-  }
+  ASSERT_EQ(status, 0) << "ecj or java is not on PATH";
+  ASSERT_TRUE(FileExists(key + "GC.class") && FileExists(key + "FullCn.class") &&
+              DirectoryExists(stubs))
+      << "the program folder lacks its canvas classes or stubs (target kov_data)";
   root_.Write("src/g/G.java",
               "package g;\nimport javax.microedition.lcdui.game.GameCanvas;\n"
               "public class G extends GameCanvas {\n  public G() { super(false); }\n"

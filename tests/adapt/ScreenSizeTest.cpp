@@ -342,7 +342,8 @@ TEST_F(ScreenTest, LoadMasksReadsTheSectionsTheOptionsName) {
     for (const ScreenMask& entry : tables.coordinates) coordinates.push_back(entry.mask);
     EXPECT_EQ(masks, c.masks);
     EXPECT_EQ(coordinates, c.coordinates);
-    EXPECT_EQ(Lines().back(), "61 " + std::to_string(tables.Count()));
+    ASSERT_FALSE(Lines().empty());
+    EXPECT_EQ(Lines().back(), "61 " + std::to_string(c.masks.size() + c.coordinates.size()));
   }
   // A key that is missing reads as its default.
   EXPECT_EQ(LoadMasks(context_, AdaptOptions{}).masks[1].name, "-");

@@ -21,7 +21,15 @@ class LogMessageTest : public ::testing::Test {
     context_.SetLanguageFile(kLanguageFile);
   }
 
-  const std::string& LastLine() const { return context_.GetLog().Lines().back(); }
+  /// The log's last line; an empty log fails the test and gives "".
+  std::string LastLine() const {
+    const std::vector<std::string>& lines = context_.GetLog().Lines();
+    if (lines.empty()) {
+      ADD_FAILURE() << "the log is empty";
+      return {};
+    }
+    return lines.back();
+  }
 
   test::TempDir folder_;
   NullProgress progress_;

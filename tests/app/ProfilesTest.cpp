@@ -380,10 +380,9 @@ TEST(ProfilesTest, ShippedProfilesNameEntriesOfTheShippedCatalogues) {
   ListFiles(test::ProgramDir() + "profile/", "*.jap", profiles, true, false, 1);
   std::vector<std::string> layouts;
   ListFiles(test::ProgramDir() + "map/", "*.ini", layouts, true, false, 1);
-  if (profiles.empty() || layouts.empty()) {
-    GTEST_SKIP() << "the program folder " << test::ProgramDir()
-                 << " holds no profiles or layouts (build the kov_data target first)";
-  }
+  ASSERT_FALSE(profiles.empty() || layouts.empty())
+      << "the program folder " << test::ProgramDir()
+      << " holds no profiles or layouts (build the kov_data target first)";
   NullProgress progress;
   test::RecordingNotifier notifier;
   Context context(test::ProgramDir(), progress, notifier);

@@ -295,6 +295,7 @@ TEST(SettingsTest, AMissingCanvasPictureStillLetsTheStartUpFinish) {
   WindowModel& m = f.model;
   EXPECT_THROW(FormCreate(m, {}), KovError);
   EXPECT_TRUE(m.options.JAD);
+  ASSERT_FALSE(m.context.GetLog().Lines().empty());
   EXPECT_EQ(m.context.GetLog().Lines().front(), kLogHeader);
   EXPECT_FALSE(m.Enabled(Control::kDisplayPage));
 }

@@ -330,7 +330,7 @@ TEST_F(OpenJarTest, ChoosingAFileTrimsItAndForgetsTheOutputName) {
 }
 
 TEST_F(OpenJarTest, CorpusJarsOpen) {
-  if (!test::HaveCorpus()) GTEST_SKIP() << "no corpus at " << test::CorpusDir();
+  KOV_NEED_CORPUS();
   for (const char* name : {"FPlay.jar", "miniTruco.jar", "OpenTTY.jar"}) {
     SCOPED_TRACE(name);
     const std::string jar = test::CorpusDir() + "/" + name;

@@ -33,10 +33,9 @@ class ShippedDataTest : public ::testing::Test {
                                        {"key/", "*.map"},
                                        {"touchmap/", "*.ini"},
                                        {"API/", "*.inf"}}) {
-      if (!FolderHas(folder, mask)) {
-        GTEST_SKIP() << "the program folder " << test::ProgramDir() << folder << " holds no "
-                     << mask << " (build the kov_data target first)";
-      }
+      ASSERT_TRUE(FolderHas(folder, mask))
+          << "the program folder " << test::ProgramDir() << folder << " holds no " << mask
+          << " (build the kov_data target first)";
     }
     LoadKeyLayouts(model_);
     FillKeyNames(model_);
@@ -70,6 +69,7 @@ TEST_F(ShippedDataTest, EveryLayoutPairGivesFourDigitCodesAndNeverTheSameModelTw
     for (const std::vector<std::string>& codes : {SourceCodes(m), TargetCodes(m)}) {
       for (const std::string& code : codes) EXPECT_TRUE(IsCode(code)) << code;
     }
+    ASSERT_FALSE(m.targetPicks.empty());
     EXPECT_EQ(m.targetPicks.back(), "0 [null]");
   }
 }

@@ -15,7 +15,7 @@ namespace {
 // disassembler on every fixture class (switches with their padding, wide, jsr/ret,
 // multianewarray, exception tables among them).
 TEST(ClassLayoutTest, CodeRangesAndInstructionsAgreeWithTheModelAndTheDisassembler) {
-  if (!test::HaveFixtureClasses()) GTEST_SKIP() << "ecj fixtures were not compiled";
+  ASSERT_TRUE(test::HaveFixtureClasses()) << "the ecj fixtures were not compiled";
   const OpcodeTable& table = test::SourceOpcodeTable();
   for (const std::string& path : test::FixtureClassFiles()) {
     const std::string bytes = test::ReadBytes(path);
@@ -71,7 +71,8 @@ TEST(ClassLayoutTest, CodeThatDoesNotDecodeMarksNoInstruction) {
 }
 
 TEST(ClassLayoutTest, MalformedBytesStopWithTheFileAndOffset) {
-  if (!test::HaveFixtureClasses()) GTEST_SKIP() << "ecj fixtures were not compiled";
+  ASSERT_TRUE(test::HaveFixtureClasses()) << "the ecj fixtures were not compiled";
+  ASSERT_FALSE(test::FixtureClassFiles().empty());
   const std::string bytes = test::ReadBytes(test::FixtureClassFiles().front());
   std::string badTag = bytes;
   badTag[10] = '\x1F';
@@ -89,7 +90,7 @@ TEST(ClassLayoutTest, MalformedBytesStopWithTheFileAndOffset) {
 // Edits compose a class the reader takes: no edit gives the bytes back; a longer UTF-8
 // text, appended constants and set fields land where they belong.
 TEST(ClassLayoutTest, EditsComposeAWellFormedClass) {
-  if (!test::HaveFixtureClasses()) GTEST_SKIP() << "ecj fixtures were not compiled";
+  ASSERT_TRUE(test::HaveFixtureClasses()) << "the ecj fixtures were not compiled";
   for (const std::string& path : test::FixtureClassFiles()) {
     const std::string bytes = test::ReadBytes(path);
     const ClassLayout layout = ClassLayout::Read(bytes, path);

@@ -85,7 +85,7 @@ TEST(ClassReaderErrorTest, LongInTheLastPoolSlotIsAnError) {
 }
 
 TEST(ClassReaderErrorTest, TruncatedRealClassesAlwaysFailCleanly) {
-  if (!test::HaveFixtureClasses()) GTEST_SKIP() << "ecj fixtures were not compiled";
+  ASSERT_TRUE(test::HaveFixtureClasses()) << "the ecj fixtures were not compiled";
   for (const std::string& path : test::FixtureClassFiles()) {
     const std::string bytes = test::ReadBytes(path);
     for (std::size_t size = 0; size < bytes.size(); ++size) {

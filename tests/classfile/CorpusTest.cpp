@@ -30,7 +30,7 @@ std::vector<const TCodeAttribute*> CodeAttributes(const TClassFile& cls) {
 }
 
 TEST(CorpusTest, FixtureClassesRoundTripByteForByteAndThroughTheTextForm) {
-  if (!test::HaveFixtureClasses()) GTEST_SKIP() << "ecj fixtures were not compiled";
+  ASSERT_TRUE(test::HaveFixtureClasses()) << "the ecj fixtures were not compiled";
   const OpcodeTable& table = test::SourceOpcodeTable();
   std::map<std::string, int> seen;  // instructions the fixtures must exercise
   const auto files = test::FixtureClassFiles();
@@ -68,7 +68,7 @@ std::pair<int, std::string> RunTool(const std::string& arguments) {
 }
 
 TEST(CorpusTest, ToolRoundTripsOurFixtures) {
-  if (!test::HaveFixtureClasses()) GTEST_SKIP() << "ecj fixtures were not compiled";
+  ASSERT_TRUE(test::HaveFixtureClasses()) << "the ecj fixtures were not compiled";
   const std::size_t count = test::FixtureClassFiles().size();
   const auto [status, last] = RunTool("roundtrip " + test::FixtureClassDir());
   EXPECT_EQ(status, 0);
@@ -81,7 +81,7 @@ TEST(CorpusTest, ToolRoundTripsOurFixtures) {
 /// The real JARs at hand: the Java ME corpus and Debian's JDT core and Guava.
 std::vector<std::string> RealJars() {
   std::vector<std::string> jars;
-  if (test::HaveCorpus()) {
+  if (test::UseCorpus()) {
     for (const char* jar : {"FPlay.jar", "miniTruco.jar", "OpenTTY.jar"}) {
       jars.push_back(test::CorpusDir() + "/" + jar);
     }

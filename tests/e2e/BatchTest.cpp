@@ -13,6 +13,7 @@
 #include "platform/Text.h"
 #include "support/TestSupport.h"
 
+using ::testing::Contains;
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::Not;
@@ -772,14 +773,15 @@ TEST_F(BatchTest, BusyWorkFolderStopsTheRunAndTouchesNothing) {
   const std::string others = root_.Write("prog/temp/other/Run.class", "another run's file");
   const std::string ready = root_.Path() + "holding";
   const std::string done = root_.Path() + "done";
-  // The holder keeps the lock until this run has ended (at most 20 s).
+  // The holder keeps the lock until this run has ended (at most 10 minutes, a bound for a
+  // run that hangs, never reached by one that ends).
   root_.Write("hold.sh", "touch '" + ready + "'\ni=0\nwhile [ ! -e '" + done +
-                             "' ] && [ $i -lt 400 ]; do sleep 0.05; i=$((i+1)); done\n");
+                             "' ] && [ $i -lt 12000 ]; do sleep 0.05; i=$((i+1)); done\n");
   const std::string log = root_.Path() + "log.txt";
   const std::string errFile = root_.Path() + "stderr.txt";
   const std::string command = "flock " + Quoted(prog_ + "temp.lock") + " sh " +
                               Quoted(root_.Path() + "hold.sh") + " & i=0; while [ ! -e " +
-                              Quoted(ready) + " ] && [ $i -lt 200 ]; do sleep 0.05; " +
+                              Quoted(ready) + " ] && [ $i -lt 1200 ]; do sleep 0.05; " +
                               "i=$((i+1)); done; [ -e " + Quoted(ready) + " ] || exit 99; " +
                               Command({"/NoMainForm", "/NoProgress", "/profile",
                                        Shipped("Nokia176x220.jap"), "/SaveLog", log, jar},
@@ -800,11 +802,30 @@ TEST_F(BatchTest, BusyWorkFolderStopsTheRunAndTouchesNothing) {
                                             "!App Error: \r\n!    The work folder"));
 }
 
-// Two runs started together on two JARs: each adapts its JAR or reports the busy folder;
-// no output is damaged and no input lost.
+/// The class entries of a JAR.
+std::vector<std::string> ClassesIn(const std::string& jar) {
+  std::vector<std::string> classes;
+  for (const std::string& entry : SplitLines(RunCommand("unzip -Z1 " + Quoted(jar)))) {
+    if (entry.ends_with(".class")) classes.push_back(entry);
+  }
+  return classes;
+}
+
+// Two runs started together on two JARs: each adapts its own JAR (its game's classes, none
+// of the other's) or reports the busy folder; one of them gets the folder, no output is
+// damaged and no input lost.
 TEST_F(BatchTest, RunsStartedTogetherNeverShareTheWorkFolder) {
   const std::vector<std::string> games = {"race", "tank"};
+  std::vector<std::vector<std::string>> ownClasses;
+  for (const std::string& game : games) {
+    ownClasses.push_back(ClassesIn(BuildPath("fixtures/" + game + ".jar")));
+    ASSERT_FALSE(ownClasses.back().empty()) << game;
+  }
+  for (const std::string& name : ownClasses[0]) {
+    ASSERT_THAT(ownClasses[1], Not(Contains(name))) << "the two games share a class";
+  }
   for (int round = 0; round < 2; ++round) {
+    int adapted = 0;
     std::string command;
     std::vector<std::string> originals;
     for (const std::string& game : games) {
@@ -823,11 +844,18 @@ TEST_F(BatchTest, RunsStartedTogetherNeverShareTheWorkFolder) {
       const std::string status = ReadFileBytes(root_.Path() + games[i] + ".status");
       SCOPED_TRACE("round " + std::to_string(round) + ", " + games[i] + ": " + err);
       if (status == "0\n") {
+        ++adapted;
         EXPECT_EQ(err, "");
         EXPECT_EQ(ReadFileBytes(jar + ".bak"), originals[i]);
         int unzip = -1;
         const std::string test = RunCommand("unzip -tq " + Quoted(jar) + " 2>&1", &unzip);
         EXPECT_EQ(unzip, 0) << test;
+        const std::vector<std::string> classes = ClassesIn(jar);
+        for (const std::string& name : ownClasses[i]) EXPECT_THAT(classes, Contains(name));
+        for (const std::string& name : ownClasses[1 - i]) {
+          EXPECT_THAT(classes, Not(Contains(name)));
+        }
+        EXPECT_THAT(RunCommand("unzip -Z1 " + Quoted(jar)), HasSubstr("Adapted-by-KOV.txt"));
       } else {
         EXPECT_EQ(status, "1\n");
         EXPECT_THAT(err, HasSubstr("in use"));
@@ -835,11 +863,12 @@ TEST_F(BatchTest, RunsStartedTogetherNeverShareTheWorkFolder) {
         EXPECT_FALSE(FileExists(jar + ".bak"));
       }
     }
+    EXPECT_GE(adapted, 1) << "round " << round << ": neither run got the work folder";
   }
 }
 
 TEST_F(BatchTest, AdaptsEveryCorpusJarIntoSoundClasses) {
-  if (!HaveCorpus()) GTEST_SKIP() << "no corpus of real JARs at " << CorpusDir();
+  KOV_NEED_CORPUS();
   std::vector<std::string> names;
   fs::create_directories(games_);
   for (const fs::directory_entry& entry : fs::directory_iterator(CorpusDir())) {
@@ -848,7 +877,7 @@ TEST_F(BatchTest, AdaptsEveryCorpusJarIntoSoundClasses) {
     fs::copy_file(entry.path(), games_ + names.back());
     fs::permissions(games_ + names.back(), fs::perms::owner_write, fs::perm_options::add);
   }
-  if (names.empty()) GTEST_SKIP() << "no JAR in " << CorpusDir();
+  ASSERT_FALSE(names.empty()) << "no JAR in " << CorpusDir();
 
   // The mask method and the disassembly method.
   const std::string classes = root_.Path() + "classes/";

@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
-#include <chrono>
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
-#include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/Files.h"
 #include "support/TestSupport.h"
@@ -15,32 +21,59 @@
 namespace kov {
 namespace {
 
-using namespace std::chrono_literals;
 using test::TempDir;
 
-/// Sets PATH for one test and puts the old value back.
-class ScopedPath {
+/// Sets an environment variable for one test and puts the old value back.
+class ScopedVariable {
  public:
-  explicit ScopedPath(const std::string& value) {
-    const char* old = std::getenv("PATH");
+  ScopedVariable(std::string name, const std::string& value) : name_(std::move(name)) {
+    const char* old = std::getenv(name_.c_str());
     if (old != nullptr) old_ = old;
     had_ = old != nullptr;
-    ::setenv("PATH", value.c_str(), 1);
+    ::setenv(name_.c_str(), value.c_str(), 1);
   }
-  ~ScopedPath() {
+  ~ScopedVariable() {
     if (had_) {
-      ::setenv("PATH", old_.c_str(), 1);
+      ::setenv(name_.c_str(), old_.c_str(), 1);
     } else {
-      ::unsetenv("PATH");
+      ::unsetenv(name_.c_str());
     }
   }
-  ScopedPath(const ScopedPath&) = delete;
-  ScopedPath& operator=(const ScopedPath&) = delete;
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
 
  private:
+  std::string name_;
   std::string old_;
   bool had_ = false;
 };
+
+/// The processes other than this one whose environment holds KOV_TEST_RUN=token: a program
+/// started while the variable was set, and everything it started. A process that has ended
+/// but is not yet reaped shows no environment, so it counts as gone.
+std::vector<pid_t> ProcessesOfRun(const std::string& token) {
+  const std::string wanted = "KOV_TEST_RUN=" + token;
+  std::vector<pid_t> found;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const pid_t pid = static_cast<pid_t>(std::stol(name));
+    if (pid == ::getpid()) continue;
+    std::ifstream file(entry.path() / "environ", std::ios::binary);
+    const std::string environment((std::istreambuf_iterator<char>(file)),
+                                  std::istreambuf_iterator<char>());
+    for (std::size_t start = 0; start < environment.size();) {
+      const std::size_t end = std::min(environment.find('\0', start), environment.size());
+      if (environment.compare(start, end - start, wanted) == 0) {
+        found.push_back(pid);
+        break;
+      }
+      start = end + 1;
+    }
+  }
+  return found;
+}
 
 std::string MakeScript(const TempDir& dir, const std::string& name, mode_t mode) {
   const std::string path = dir.Write(name, "#!/bin/sh\nexit 0\n");
@@ -109,25 +142,42 @@ TEST(ProcessTest, DoesNotStartWhatCannotRun) {
   }
 }
 
-TEST(ProcessTest, TimeOutKillsTheProgramAndReturnsPromptly) {
-  const auto start = std::chrono::steady_clock::now();
-  const ExternalResult result = RunExternal("sleep", {"5"}, "", 200);
-  const auto elapsed = std::chrono::steady_clock::now() - start;
-  EXPECT_TRUE(result.started);
-  EXPECT_FALSE(result.finished);
-  EXPECT_EQ(result.exitCode, 0);
-  EXPECT_GE(elapsed, 200ms);
-  EXPECT_LT(elapsed, 2s);
+TEST(ProcessTest, AProgramEndingWithinItsTimeOutFinishes) {
+  const ExternalResult result = RunExternal("/bin/sh", {"-c", "sleep 0.3; exit 7"}, "", 60000);
+  EXPECT_TRUE(result.finished);
+  EXPECT_EQ(result.exitCode, 7);
 }
 
-TEST(ProcessTest, TimeOutAlsoStopsWhatTheProgramStarted) {
-  TempDir dir;
-  // A subshell of the program writes late into the work folder.
-  const ExternalResult result =
-      RunExternal("/bin/sh", {"-c", "(sleep 0.6; echo late > late) & wait"}, dir.Path(), 100);
-  EXPECT_FALSE(result.finished);
-  std::this_thread::sleep_for(1200ms);
-  EXPECT_FALSE(std::filesystem::exists(dir.Path() + "late"));
+// At the time-out the program is killed with all it started, and reaped, so nothing of it
+// writes into the work folder later. Each program would run for two minutes: one that is
+// not killed outlives the wait below, and "late" shows one that was killed too late.
+TEST(ProcessTest, TimeOutKillsTheProgramAndAllItStarted) {
+  const struct {
+    const char* name;
+    const char* script;
+  } cases[] = {
+      {"the program's own command", "echo started > started; sleep 120; echo late > late"},
+      {"a job of the program", "echo started > started; (sleep 120; echo late > late) & wait"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const ScopedVariable run("KOV_TEST_RUN", dir.Path());
+    const ExternalResult result = RunExternal("/bin/sh", {"-c", c.script}, dir.Path(), 2000);
+    EXPECT_TRUE(result.started);
+    EXPECT_FALSE(result.finished);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() + "started")) << "the program never ran";
+    // The program itself is reaped: this process has no child left, running or ended.
+    const pid_t left = ::waitpid(-1, nullptr, WNOHANG);
+    const int why = errno;
+    EXPECT_EQ(left, -1);
+    EXPECT_EQ(why, ECHILD);
+    // What it started was killed with it; the kernel ends it a moment later.
+    EXPECT_TRUE(test::WaitFor([&] { return ProcessesOfRun(dir.Path()).empty(); }))
+        << "still running: " << ::testing::PrintToString(ProcessesOfRun(dir.Path()));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() + "late"));
+  }
 }
 
 TEST(ProcessTest, FindProgramSearchesPathForBareNames) {
@@ -136,7 +186,7 @@ TEST(ProcessTest, FindProgramSearchesPathForBareNames) {
   MakeScript(dir, "kovplain", 0644);
   std::filesystem::create_directory(dir.Path() + "kovfolder");
   {
-    const ScopedPath path("/nonexistent:" + dir.Path());
+    const ScopedVariable path("PATH", "/nonexistent:" + dir.Path());
     EXPECT_EQ(FindProgram("kovtool"), dir.Path() + "kovtool");
     EXPECT_EQ(FindProgram("kovplain"), "");
     EXPECT_EQ(FindProgram("kovfolder"), "");

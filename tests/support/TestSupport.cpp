@@ -1,13 +1,15 @@
 #include "support/TestSupport.h"
 
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
-
-#include <sys/wait.h>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -48,6 +50,28 @@ std::string ProgramDir() { return KOV_PROGRAM_DIR; }
 std::string CorpusDir() { return KOV_CORPUS_DIR; }
 bool HaveCorpus() { return fs::is_directory(KOV_CORPUS_DIR); }
 
+bool CorpusRequired() {
+  const char* value = std::getenv("KOV_REQUIRE_CORPUS");
+  return value != nullptr && std::string(value) == "1";
+}
+
+bool UseCorpus() {
+  if (HaveCorpus()) return true;
+  if (CorpusRequired()) {
+    ADD_FAILURE() << "no corpus at " << CorpusDir() << ", and KOV_REQUIRE_CORPUS=1 requires it";
+  }
+  return false;
+}
+
+bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    if (condition()) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return condition();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
 std::string RunCommand(const std::string& command, int* status) {
   std::string output;
   FILE* pipe = popen(command.c_str(), "r");
@@ -57,7 +81,8 @@ std::string RunCommand(const std::string& command, int* status) {
   }
   std::array<char, 4096> buffer;
   std::size_t read = 0;
-  while ((read = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) output.append(buffer.data(), read);
+  while ((read = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+    output.append(buffer.data(), read);
   const int raw = pclose(pipe);
   if (status != nullptr) *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   return output;
@@ -76,8 +101,8 @@ std::string RunOnPhone(const std::string& jar, const std::string& size,
                                 BuildPath("data/java/stubs") + ":" + jar;
   const std::string layout =
       phone.empty() ? std::string() : " " + Quoted(SourceDir() + "/data/map/" + phone + ".ini");
-  return RunCommand("java -cp " + Quoted(classPath) + " Harness " + Quoted(jar) + " " + size +
-                        " " + Quoted(scriptPath) + layout + " 2>&1",
+  return RunCommand("java -cp " + Quoted(classPath) + " Harness " + Quoted(jar) + " " + size + " " +
+                        Quoted(scriptPath) + layout + " 2>&1",
                     status);
 }
 

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,8 +34,22 @@ std::string SourceDir();
 std::string ProgramDir();
 std::string CorpusDir();
 
-/// Whether the corpus folder exists (tests that need it skip, saying so, when it does not).
+/// Whether the corpus folder exists.
 bool HaveCorpus();
+
+/// Whether the corpus must be there: KOV_REQUIRE_CORPUS=1 in the environment (./test sets
+/// it), so that a missing corpus fails the tests that need it instead of skipping them.
+bool CorpusRequired();
+
+/// Whether the corpus is there for the current test to use; when it is absent but
+/// required, the test fails (without stopping) saying so.
+bool UseCorpus();
+
+/// Polls `condition` until it holds or `limit` has passed, and says whether it held: for
+/// waiting on another process or thread, where a fixed sleep is too short on a loaded
+/// machine and too long on an idle one.
+bool WaitFor(const std::function<bool()>& condition,
+             std::chrono::milliseconds limit = std::chrono::seconds(60));
 
 /// Runs a shell command and returns its standard output; the exit status goes to *status.
 std::string RunCommand(const std::string& command, int* status = nullptr);
@@ -65,3 +83,16 @@ class RecordingNotifier : public Notifier {
 };
 
 }  // namespace kov::test
+
+/// In a test body or SetUp: without the corpus, skips the test, or fails it when the corpus
+/// is required (KOV_REQUIRE_CORPUS=1).
+#define KOV_NEED_CORPUS()                                          \
+  do {                                                             \
+    if (!::kov::test::HaveCorpus()) {                              \
+      if (::kov::test::CorpusRequired()) {                         \
+        FAIL() << "no corpus at " << ::kov::test::CorpusDir()      \
+               << ", and KOV_REQUIRE_CORPUS=1 requires it";        \
+      }                                                            \
+      GTEST_SKIP() << "no corpus at " << ::kov::test::CorpusDir(); \
+    }                                                              \
+  } while (false)

@@ -16,7 +16,7 @@ using test::RunTool;
 
 TEST(DiffCommandTest, EqualJarsGiveNoLineAndStatusZero) {
   std::vector<std::string> jars = {FixtureJar("source")};
-  if (test::HaveCorpus()) {
+  if (test::UseCorpus()) {
     for (const char* jar : {"Assault_S55.jar", "AirBoil_c65.jar", "FPlay.jar"}) {
       jars.push_back(test::Quoted(test::CorpusDir() + "/" + jar));
     }
@@ -100,7 +100,7 @@ TEST(DiffCommandTest, FailsWithStatusTwoOnWhatItCannotRead) {
 }
 
 TEST(DiffCommandTest, StudioPortsOfOneGameShowTheirConstantsAndApis) {
-  if (!test::HaveCorpus()) GTEST_SKIP() << "no corpus at " << test::CorpusDir();
+  KOV_NEED_CORPUS();
   const auto jar = [](const char* name) { return test::Quoted(test::CorpusDir() + "/" + name); };
   // Each line checked against javap -c of both builds.
   const struct {

@@ -69,7 +69,7 @@ std::vector<long> Counts(const std::vector<std::string>& lines, const std::strin
 }
 
 TEST(FidelityCommandTest, LeavingTheSourceMissesAllAndCopyingTheStudioMatchesAll) {
-  if (!test::HaveCorpus()) GTEST_SKIP() << "no corpus at " << test::CorpusDir();
+  KOV_NEED_CORPUS();
   const auto jar = [](const char* name) { return test::Quoted(test::CorpusDir() + "/" + name); };
   const std::pair<const char*, const char*> ports[] = {{"Assault_S55.jar", "Assault_T720.jar"},
                                                        {"AirBoil_c65.jar", "AirBoil_e398.jar"},

@@ -164,7 +164,7 @@ TEST_F(InteractiveAdaptTest, OptionsSetOnThePagesAdaptAsTheSameProfile) {
 // Every corpus game, its options loaded from a profile through the menu's operation,
 // adapts through the window as the batch adapts it with that profile.
 TEST_F(InteractiveAdaptTest, CorpusGamesAdaptAsTheBatchWithTheSameProfile) {
-  if (!HaveCorpus()) GTEST_SKIP() << "corpus absent: " << CorpusDir();
+  KOV_NEED_CORPUS();
   const std::string profile =
       "[General]\nCreateJAD=0\nCreateBAK=0\nNoAddMusic=0\nAddApi=0\nAutoAPI=0\n"
       "CanvasName=Canvas Clasic\n"
