@@ -23,6 +23,7 @@
 #include "workspace/Backup.h"
 #include "workspace/Jad.h"
 #include "workspace/Manifest.h"
+#include "workspace/WorkDirLock.h"
 
 namespace kov {
 namespace {
@@ -98,7 +99,8 @@ void PatchScreenSizes(WindowModel& model, const ScreenInputs& screen) {
     // What the pair step wrote is not scaled again by the single-value step.
     WrittenBytes written;
     if (o.Asm) {
-      if (pairs) changed = PairsInMethods(ctx, path, screen, masks.coordinates, &written) || changed;
+      if (pairs)
+        changed = PairsInMethods(ctx, path, screen, masks.coordinates, &written) || changed;
       changed = SizeByScan(ctx, path, screen, &written) || changed;
     } else {
       if (pairs) changed = PairsInFile(ctx, path, screen, masks.coordinates, &written) || changed;
@@ -216,14 +218,17 @@ std::string OutputPathOf(const std::string& jarPath, const std::string& saveTo,
 
 std::size_t LastMaskCount() { return ProgramMaskCount(); }
 
-bool AdaptJar(WindowModel& model) {
+bool AdaptJar(WindowModel& model, AdaptOutcome* outcome) {
   if (!model.open || model.classList.empty()) return false;
   Context& ctx = model.context;
   Progress& progress = ctx.GetProgress();
   const AdaptOptions& o = model.options;
-  // A size that does not read stops the run before any file is touched.
+  // A size that does not read, or an output that the clean-up would delete, stops the run
+  // before any file is touched.
   const ScreenInputs screen =
       ReadScreenInputs(model.targetSizes.Shown(), model.sourceSizes.Shown(), o.dWid, o.Wid);
+  const std::string output = OutputPathOf(model.jarPath, model.saveTo, model.toName);
+  RequireOutsideWorkDir(ctx, output, "The adapted JAR");
 
   // The key tables every key step shares.
   ctx.LogMessage(42);
@@ -271,17 +276,22 @@ bool AdaptJar(WindowModel& model) {
   if (!model.saveTo.empty() && !CreateFolders(model.saveTo)) {
     throw KovError("Cannot create the folder " + model.saveTo);
   }
-  const std::string output = OutputPathOf(model.jarPath, model.saveTo, model.toName);
   const bool overwritesInput = SameFile(output, model.jarPath);
+  const std::string backupName = FileNameOf(BackupName(model.jarPath));
+  BackupOutcome backup = BackupOutcome::kNone;
   const bool packed = PackWorkDir(ctx, output, [&] {
     if (!overwritesInput) return;
-    ApplyBackupRule(model.jarPath, o.BAK);
-    if (o.BAK) ctx.LogMessage(68, FileNameOf(BackupName(model.jarPath)));
+    backup = ApplyBackupRule(model.jarPath, o.BAK);
+    if (backup == BackupOutcome::kMade) ctx.LogMessage(68, backupName);
   });
   ctx.LogMessage(packed ? 23 : 24);
+  if (outcome != nullptr) outcome->written = packed;
+  if (packed && backup == BackupOutcome::kKept) ctx.LogMessage(80, backupName);
   if (o.JAD && packed) {  // a JAD must describe the JAR beside it
-    CreateJAD(ctx, output);
-    ctx.LogMessage(25);
+    const std::string problem = WriteJadBeside(ctx, output);
+    if (!problem.empty() && outcome != nullptr) {
+      outcome->warnings.push_back(problem);
+    }
   }
 
   // Clean-up and the closed window.

@@ -123,11 +123,18 @@ std::vector<TakenPair> MatchCoordinatePairs(std::string& t, std::string& s,
       } else {
         return;
       }
+      const bool wrote1 = WriteOperand(t, at1, w1, n1);
+      const bool wrote2 = WriteOperand(t, at2, w2, n2);
+      if (wrote1) Record(written, at1, w1);
+      if (wrote2) Record(written, at2, w2);
+      // The log tells what the code holds now: an operand that could not take its new value
+      // keeps its old one, and a pair with neither written changed nothing.
+      if (!wrote1 && !wrote2) return;
+      const long long now1 = wrote1 ? n1 : v1;
+      const long long now2 = wrote2 ? n2 : v2;
       // In the order the game pushes them, as the log reader finds them in the code.
-      text = std::to_string(n1) + "x" + std::to_string(n2);
-      if (WriteOperand(t, at1, w1, n1)) Record(written, at1, w1);
-      if (WriteOperand(t, at2, w2, n2)) Record(written, at2, w2);
-      taken.push_back({q / 2, n1, std::move(text), index});
+      text = std::to_string(now1) + "x" + std::to_string(now2);
+      taken.push_back({q / 2, now1, std::move(text), index});
     });
   }
   return taken;
@@ -151,9 +158,9 @@ bool PairsInMethods(Context& context, const std::string& path, const ScreenInput
     std::set<std::size_t> bytes;
     const std::vector<TakenPair> taken =
         MatchCoordinatePairs(t, s, InstructionStarts(code), masks, screen, bytes, [&] {
-      if (!resolved) ResolvePoolTexts(classFile);
-      resolved = true;
-    });
+          if (!resolved) ResolvePoolTexts(classFile);
+          resolved = true;
+        });
     for (const TakenPair& pair : taken) {
       context.LogMessage(72, std::to_string(pair.first), pair.text, name,
                          PoolText(classFile, method.NameIndex),

@@ -19,8 +19,8 @@ std::size_t MaskRunWidth(std::string_view mask, int n);
 /// One pair the matching took: where it stands and what was written.
 struct TakenPair {
   std::size_t offset = 0;  ///< byte offset of the first instruction in the matched text
-  long long first = 0;     ///< t', the new first value
-  std::string text;        ///< "WxH" as logged
+  long long first = 0;     ///< t', the first value as written (the old one when it did not fit)
+  std::string text;        ///< "WxH" as logged, the values the code holds now
   std::size_t mask = 0;    ///< index of the coordinate mask that matched
 };
 
@@ -29,10 +29,11 @@ struct TakenPair {
 /// first two bytes whose window matches the mask, and whose two values are the operands of
 /// two instructions one right after the other (`starts`: the instruction length at each
 /// byte offset of `t`, 0 where none starts), gives a pair; the pair is written into `t` when
-/// its scaled values fit the target screen, and logged as the new values in the order the
-/// instructions push them. Operand bytes in `written` are left alone,
-/// and the bytes a pair writes are added to it. `beforeFirst` runs once, before the first
-/// occurrence that matches its mask is examined.
+/// its scaled values fit the target screen, each operand whose width holds its new value,
+/// and taken (to be logged) with the values the code holds afterwards, in the order the
+/// instructions push them; a pair neither of whose operands could be written is not taken. Operand
+/// bytes in `written` are left alone, and the bytes a pair writes are added to it. `beforeFirst`
+/// runs once, before the first occurrence that matches its mask is examined.
 std::vector<TakenPair> MatchCoordinatePairs(std::string& t, std::string& s,
                                             const std::vector<std::uint8_t>& starts,
                                             const std::vector<ScreenMask>& masks,

@@ -1,5 +1,6 @@
 #include "adapt/Packages.h"
 
+#include "platform/Error.h"
 #include "platform/Files.h"
 #include "platform/Ini.h"
 #include "workspace/Archive.h"
@@ -32,8 +33,15 @@ void AddApiPackages(Context& ctx, bool addApi, const CheckListControl& packages,
     const std::string archive = i < packagePaths.size()
                                     ? IniFile::Load(packagePaths[i]).ReadString("Main", "File", "")
                                     : std::string();
-    const bool extracted = UnZip(ctx, ctx.ProgramDir() + "/API/" + archive);
+    const std::string path = ctx.ProgramDir() + "/API/" + archive;
+    const bool extracted = UnZip(ctx, path);
     ctx.LogMessage(extracted ? 15 : 16, packages.entries[i]);
+    // A package that is there but could not be extracted whole may have left part of its
+    // classes: a JAR packed now would be neither with the package nor without it.
+    if (!extracted && FileExists(path)) {
+      throw KovError("The API package " + packages.entries[i] + " (" + path +
+                     ") could not be added whole");
+    }
   }
 }
 

@@ -20,7 +20,9 @@ void RemoveMelodies(Context& ctx, bool music, std::vector<std::string>& melodyLi
 /// `AddApiPackages`: when `addApi` is on, for each checked entry in list order, extracts the
 /// archive named by [Main] File of its package file (packagePaths, line for line with the
 /// entries) from ProgramDir + "/API/" into WorkDir, and logs 15 with the entry's caption,
-/// or 16 when the archive could not be extracted.
+/// or 16 when the archive could not be extracted. A missing archive is passed over after
+/// 16; an archive that is there but fails to extract throws KovError after 16, so that no
+/// JAR is packed with part of a package.
 void AddApiPackages(Context& ctx, bool addApi, const CheckListControl& packages,
                     const std::vector<std::string>& packagePaths);
 

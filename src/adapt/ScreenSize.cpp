@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "adapt/Scaling.h"
+#include "catalog/CatalogFiles.h"
 #include "classfile/ClassFile.h"
 #include "classfile/ClassLayout.h"
 #include "classfile/NumConvert.h"
@@ -36,7 +37,8 @@ bool IsSipushAt(const std::vector<std::uint8_t>& starts, std::size_t offset) {
 }
 
 void AppendSection(const IniFile& ini, std::string_view section, std::vector<ScreenMask>& table) {
-  const int count = ini.ReadInt(section, "N", 0);
+  // A damaged count cannot ask for more masks than the section could name.
+  const int count = BoundedCount(ini, section, "N");
   for (int i = 1; i <= count; ++i) {
     const std::string index = std::to_string(i);
     table.push_back({ini.ReadString(section, "Mask" + index, "*"),

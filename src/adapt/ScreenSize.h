@@ -61,7 +61,8 @@ struct MaskTables {
 /// `LoadMasks`: log 51, read ProgramDir + "IntMasks.ini" ([ALL] with `ReplAll`, else [IF],
 /// [Assign], [Return], [Function] by their options, appended in that order; [Kordinat] into
 /// the coordinate table when `ReplAll` is off and `Kord` on), log 61 with the total count.
-/// The tables take every entry a section names; a missing file gives empty tables.
+/// The tables take every entry a section's N names, N bounded as BoundedCount bounds it (a
+/// count beyond what the section can hold is damage); a missing file gives empty tables.
 MaskTables LoadMasks(Context& context, const AdaptOptions& options);
 
 /// The operand bytes a coordinate-pair step wrote, so that the single-value step that
@@ -125,8 +126,8 @@ bool SizeByScan(Context& context, const std::string& path, const ScreenInputs& s
 /// instruction inside a method's code and the ten digits around it match a mask of `masks`
 /// (first match counts; log 58 with the file offset and the mask's name): bytes of the
 /// constant pool, of flags or of attribute tables that look like a sipush stay. Throws
-/// KovError when the file is no well-formed class file. Operands in `skip` are left. Log 0 with "7777" when writing back fails.
-/// Answers whether a value changed.
+/// KovError when the file is no well-formed class file. Operands in `skip` are left. Log 0 with
+/// "7777" when writing back fails. Answers whether a value changed.
 bool SizeByMasks(Context& context, const std::string& path, const ScreenInputs& screen,
                  const std::vector<ScreenMask>& masks, const WrittenBytes* skip = nullptr);
 

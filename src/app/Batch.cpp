@@ -13,6 +13,7 @@
 #include "model/WindowModel.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
+#include "workspace/WorkDirLock.h"
 
 namespace kov {
 namespace {
@@ -39,6 +40,16 @@ bool SaveLogs(Context& context, ErrorReport& report, const BatchArguments& argum
     allWritten = allWritten && written;
   }
   return allWritten;
+}
+
+/// What a failed open said last: its error line, without the colour mark. Some reasons
+/// ("No class files found in the JAR") are in the log alone, and no one reads it.
+std::string OpenFailure(const Log& log) {
+  const std::vector<std::string>& lines = log.Lines();
+  for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+    if (line->starts_with('!') && line->size() > 1) return line->substr(1);
+  }
+  return "The JAR was not opened.";
 }
 
 }  // namespace
@@ -75,7 +86,7 @@ BatchStatus RunBatch(Context& context, const BatchArguments& arguments, BatchCon
     return close(BatchStatus::kProfileNotFound);
   }
 
-  bool written = false;
+  AdaptOutcome outcome;
   bool completed = report.RunAction([&] {
     // The handlers may change options by what the canvas supports; the profile's own values
     // win over theirs on the second load.
@@ -97,20 +108,30 @@ BatchStatus RunBatch(Context& context, const BatchArguments& arguments, BatchCon
     // own map is what the run must use.
     const int touchMap = model.touchMaps.selected;
     completed = report.RunAction([&] {
+      // Refused before the open, which would extract the JAR only to throw it away (the open
+      // itself refuses a JAR inside the work folder).
+      if (!model.saveTo.empty() || !model.toName.empty()) {
+        RequireOutsideWorkDir(context, OutputPathOf(model.jarPath, model.saveTo, model.toName),
+                              "The adapted JAR");
+      }
       if (console != nullptr) console->SetOperation(kOpenOperation);
-      const bool opened = OpenJar(model);
-      if (opened && CanvasHasTouchKeys(model) && model.touchMaps.selected != touchMap) {
+      if (!OpenJar(model)) {
+        Tell(context, report, OpenFailure(context.GetLog()));
+        return;
+      }
+      if (CanvasHasTouchKeys(model) && model.touchMaps.selected != touchMap) {
         ChooseTouchMap(model, touchMap);
       }
       // No one is there to tick the pictures: the batch ticks what "Выбрать автоматически"
       // would, so that a profile's ImageReSize resizes the screen-sized pictures.
-      if (opened && model.options.ImageReSize) {
+      if (model.options.ImageReSize) {
         AutoSelectImages(context, model.images, model.sourceSizes.Shown());
       }
       if (console != nullptr) console->SetOperation(kAdaptOperation);
-      written = AdaptJar(model);
+      AdaptJar(model, &outcome);
     });
   }
+  for (const std::string& warning : outcome.warnings) Tell(context, report, "Warning: " + warning);
   if (!completed && model.workDirClaim) {
     // No one is left to close the JAR the error left open: its work goes.
     DeleteTree(context.WorkDir());
@@ -118,8 +139,10 @@ BatchStatus RunBatch(Context& context, const BatchArguments& arguments, BatchCon
   }
 
   const bool logsWritten = SaveLogs(context, report, arguments);
-  if (!completed || !written) return close(BatchStatus::kFailed, !completed);
-  return close(logsWritten ? BatchStatus::kWritten : BatchStatus::kLogNotWritten, !logsWritten);
+  // Once the JAR is replaced no status may say it was not, whatever came after.
+  if (!outcome.written) return close(BatchStatus::kFailed, !completed);
+  return close(logsWritten ? BatchStatus::kWritten : BatchStatus::kLogNotWritten,
+               !completed || !logsWritten);
 }
 
 }  // namespace kov

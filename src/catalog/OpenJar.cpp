@@ -193,6 +193,8 @@ int ApiSearchProgress(std::size_t index, std::size_t count) {
 }
 
 bool OpenJar(WindowModel& model) {
+  // The open empties WorkDir first: a JAR inside it would be deleted before it is read.
+  if (!model.jarPath.empty()) RequireOutsideWorkDir(model.context, model.jarPath, "The JAR");
   // Taken before anything is touched, so a second run stops with the lock's message only.
   if (!model.workDirClaim) model.workDirClaim = std::make_shared<WorkDirLock>(model.context);
   bool opened = false;

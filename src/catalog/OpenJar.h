@@ -30,7 +30,8 @@ int ApiSearchProgress(std::size_t index, std::size_t count);
 /// and runs `AutoSelect` after the open when `AutoAPI` or `AutoKey` is on. Answers whether
 /// the JAR is open. A failed open (no file, extraction fails, no class file, or an error on
 /// the way, which is thrown on) returns the window to its closed state and gives the claim
-/// back. Throws KovError, touching nothing, when another run holds WorkDir.
+/// back. Throws KovError, touching nothing, when `JarPath` lies inside WorkDir or another run
+/// holds WorkDir.
 bool OpenJar(WindowModel& model);
 
 /// The window's closed state, as closing a JAR begins: the option pages disabled

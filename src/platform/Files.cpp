@@ -1,12 +1,14 @@
 #include "platform/Files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <string.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 
@@ -28,9 +30,9 @@ std::string WithSlash(std::string folder) {
 // whatever order this file system happens to keep.
 bool NameBefore(const std::string& a, const std::string& b) {
   const auto fold = [](unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; };
-  return std::lexicographical_compare(
-      a.begin(), a.end(), b.begin(), b.end(),
-      [&](char x, char y) { return fold(static_cast<unsigned char>(x)) < fold(static_cast<unsigned char>(y)); });
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [&](char x, char y) {
+    return fold(static_cast<unsigned char>(x)) < fold(static_cast<unsigned char>(y));
+  });
 }
 
 void ListInto(const std::string& folder, const std::string& below, std::string_view mask,
@@ -93,6 +95,37 @@ void DeleteTreeAt(const fs::path& folder) {
   fs::remove(folder, ignored);
 }
 
+// The path absolute, with "." and ".." resolved and every symbolic link on the way followed
+// as far as the path exists; no trailing separator.
+fs::path Resolved(const fs::path& path) {
+  std::error_code error;
+  fs::path absolute = fs::absolute(path, error);
+  if (error) absolute = path;
+  fs::path resolved = fs::weakly_canonical(absolute, error);
+  if (error) resolved = absolute.lexically_normal();
+  if (!resolved.has_filename() && resolved.has_relative_path()) resolved = resolved.parent_path();
+  return resolved;
+}
+
+bool HasPrefix(const fs::path& path, const fs::path& prefix) {
+  auto part = path.begin();
+  for (const fs::path& segment : prefix) {
+    if (part == path.end() || *part != segment) return false;
+    ++part;
+  }
+  return true;
+}
+
+std::string WithoutTrailingSlash(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+std::string SiblingTemporaryName(const std::string& path) {
+  static std::atomic<unsigned> counter{0};
+  return path + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+}
+
 }  // namespace
 
 void ListFiles(const std::string& folder, std::string_view mask, std::vector<std::string>& list,
@@ -101,9 +134,24 @@ void ListFiles(const std::string& folder, std::string_view mask, std::vector<std
 }
 
 bool DeleteTree(const std::string& folder) {
+  // Asked with a trailing "/", the file system answers for the folder a link points to.
+  const std::string path = WithoutTrailingSlash(folder);
   std::error_code error;
-  if (fs::symlink_status(folder, error).type() == fs::file_type::directory) DeleteTreeAt(folder);
+  const fs::file_type type = fs::symlink_status(path, error).type();
+  if (type == fs::file_type::directory) {
+    DeleteTreeAt(path);
+  } else if (type == fs::file_type::symlink) {
+    fs::remove(path, error);
+  }
   return true;
+}
+
+bool IsInsideFolder(const std::string& path, const std::string& folder) {
+  const fs::path unslashed(WithoutTrailingSlash(folder));
+  const fs::path target = Resolved(path);
+  // The folder where it leads, and the folder as named when it is itself a link.
+  return HasPrefix(target, Resolved(unslashed)) ||
+         HasPrefix(target, Resolved(unslashed.parent_path()) / unslashed.filename());
 }
 
 bool FileContains(const std::string& path, std::string_view bytes) {
@@ -162,6 +210,18 @@ bool RenameNoReplace(const std::string& from, const std::string& to) {
   return !error;
 }
 
+bool LinkOrCopyNoReplace(const std::string& from, const std::string& to) {
+  std::error_code error;
+  fs::create_hard_link(from, to, error);
+  if (!error) return true;
+  if (error == std::errc::file_exists || fs::exists(fs::symlink_status(to, error))) return false;
+  const std::string temporary = SiblingTemporaryName(to);
+  const bool copied = fs::copy_file(from, temporary, fs::copy_options::overwrite_existing, error);
+  if (copied && !error && RenameNoReplace(temporary, to)) return true;
+  fs::remove(temporary, error);
+  return false;
+}
+
 bool CopyReplace(const std::string& from, const std::string& to) {
   std::error_code error;
   if (!fs::is_regular_file(from, error)) return false;
@@ -186,9 +246,7 @@ std::string ReadFileBytes(const std::string& path) {
 }
 
 void WriteFileAtomic(const std::string& path, std::string_view bytes) {
-  static std::atomic<unsigned> counter{0};
-  const std::string temporary =
-      path + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+  const std::string temporary = SiblingTemporaryName(path);
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -205,6 +263,14 @@ void WriteFileAtomic(const std::string& path, std::string_view bytes) {
     fs::remove(temporary, error);
     throw KovError("Cannot write file \"" + path + "\"");
   }
+}
+
+long CurrentProcessId() { return static_cast<long>(getpid()); }
+
+bool ProcessIsRunning(long pid) {
+  // kill(0) and kill(-n) would ask about process groups.
+  if (pid <= 0 || pid > INT_MAX) return false;
+  return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
 std::string FileNameOf(std::string_view path) {

@@ -17,9 +17,16 @@ namespace kov {
 void ListFiles(const std::string& folder, std::string_view mask, std::vector<std::string>& list,
                bool recurse, bool relative, int form);
 
-/// `DeleteTree`: deletes the folder and everything in it, read-only files too. Failures on
-/// the way are silent; answers true.
+/// `DeleteTree`: deletes the folder and everything in it, read-only files too. A symbolic
+/// link is never followed, below the folder or at it (a trailing "/" included): the link
+/// itself is removed, whatever it points to stays. Failures on the way are silent; answers
+/// true.
 bool DeleteTree(const std::string& folder);
+
+/// Whether the path names the folder itself or something below it, however either is
+/// written: ".." and "." segments, doubled separators and symbolic links on the way
+/// (the folder itself a link included) are resolved first. Neither needs to exist.
+bool IsInsideFolder(const std::string& path, const std::string& folder);
 
 /// `FileContains`: whether the exact bytes occur anywhere in the file (zero bytes in the
 /// file do not end the search). Throws KovError when the file cannot be read.
@@ -43,6 +50,11 @@ bool DeleteOneFile(const std::string& path);
 /// Renames a file; fails (answers false) when the target exists.
 bool RenameNoReplace(const std::string& from, const std::string& to);
 
+/// Makes `to` a second name of the file `from` (a hard link), or a complete copy of it where
+/// the file system has no links; fails (answers false) when `to` exists. Neither way is
+/// `from` ever missing, and `to` is either absent or whole.
+bool LinkOrCopyNoReplace(const std::string& from, const std::string& to);
+
 /// Copies a file, replacing the target; answers false on failure.
 bool CopyReplace(const std::string& from, const std::string& to);
 
@@ -52,6 +64,12 @@ std::string ReadFileBytes(const std::string& path);
 /// Writes the bytes to a temporary file beside the path and renames it over the path, so
 /// the path holds either the old or the new content. Throws KovError on failure.
 void WriteFileAtomic(const std::string& path, std::string_view bytes);
+
+/// This process's id.
+long CurrentProcessId();
+
+/// Whether a process with this id runs on this machine (one of another user counts).
+bool ProcessIsRunning(long pid);
 
 /// The last component of a path ("/a/b.jar" gives "b.jar").
 std::string FileNameOf(std::string_view path);

@@ -6,16 +6,21 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <regex>
 #include <unordered_set>
 #include <vector>
 
+#include "platform/Error.h"
 #include "platform/Files.h"
+#include "platform/Ini.h"
 #include "platform/Progress.h"
+#include "workspace/ZipDirectory.h"
 
 namespace fs = std::filesystem;
 
@@ -71,25 +76,46 @@ bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-/// Creates folders on the way, remembering those already made so that each is asked of the
-/// file system once per extraction.
-class FolderMaker {
+/// What one extraction has made, so that one that fails part-way can take it back: the
+/// folders it created (each asked of the file system once) and the files it created.
+class Extraction {
  public:
-  bool Make(const std::string& folder, std::string& problem) {
+  bool MakeFolder(const std::string& folder, std::string& problem) {
     if (made_.contains(folder)) return true;
     std::error_code error;
+    std::vector<fs::path> missing;
+    fs::path at(folder);
+    if (!at.has_filename()) at = at.parent_path();
+    for (; at.has_relative_path() && !fs::exists(fs::symlink_status(at, error));
+         at = at.parent_path()) {
+      missing.push_back(at);
+    }
     fs::create_directories(folder, error);
     if (error || !fs::is_directory(folder, error)) {
       problem = "Cannot create the folder " + Quoted(folder) +
                 (error ? ": " + error.message() : ": a file of that name is in the way");
       return false;
     }
+    folders_.insert(folders_.end(), missing.rbegin(), missing.rend());
     made_.insert(folder);
     return true;
   }
 
+  void AddFile(const std::string& path) { files_.push_back(path); }
+
+  /// Removes what was made, the deepest first; a folder that holds something else stays.
+  void Undo() {
+    std::error_code ignored;
+    for (auto file = files_.rbegin(); file != files_.rend(); ++file) fs::remove(*file, ignored);
+    for (auto folder = folders_.rbegin(); folder != folders_.rend(); ++folder) {
+      fs::remove(*folder, ignored);
+    }
+  }
+
  private:
   std::unordered_set<std::string> made_;
+  std::vector<fs::path> folders_;
+  std::vector<std::string> files_;
 };
 
 void KeepModificationTime(const std::string& path, const zip_stat_t& stat) {
@@ -140,40 +166,80 @@ std::string WriteEntry(zip_t* archive, zip_uint64_t index, const zip_stat_t& sta
   return problem;
 }
 
-void ExtractEntry(const Context& ctx, zip_t* archive, zip_uint64_t index,
-                  const std::string& workDir, FolderMaker& folders, std::vector<char>& buffer) {
+/// Extracts one entry; answers the problem that stopped it ("" when the entry is in place or
+/// was skipped for its name, which is reported here).
+std::string ExtractEntry(const Context& ctx, zip_t* archive, zip_uint64_t index,
+                         const std::string& workDir, Extraction& extraction,
+                         std::vector<char>& buffer) {
   zip_stat_t stat;
   // Raw names keep the entry's bytes, so a file packed back gets the name it came with.
   if (zip_stat_index(archive, index, ZIP_FL_ENC_RAW, &stat) != 0 ||
       (stat.valid & ZIP_STAT_NAME) == 0) {
-    Report(ctx, zip_error_code_zip(zip_get_error(archive)),
-           "Cannot read entry " + std::to_string(index) + ": " + zip_strerror(archive));
-    return;
+    return "Cannot read entry " + std::to_string(index) + ": " + zip_strerror(archive);
   }
   const std::string_view name = stat.name;
   const std::string relative = SafeEntryPath(name);
   if (relative.empty()) {
     Report(ctx, kGenericError,
            "Entry " + Quoted(name) + " skipped: its name is not a path inside the work folder");
-    return;
+    return {};
   }
 
   const std::string target = workDir + relative;
+  const bool folderEntry = relative.back() == '/';
   std::string problem;
-  if (relative.back() == '/') {
-    if (!folders.Make(target, problem)) Report(ctx, kGenericError, problem);
-    return;
+  if (extraction.MakeFolder(folderEntry ? target : FolderOf(target), problem) && !folderEntry) {
+    std::error_code error;
+    const bool existed = fs::exists(fs::symlink_status(target, error));
+    problem = WriteEntry(archive, index, stat, target, buffer);
+    if (problem.empty()) {
+      if (!existed) extraction.AddFile(target);
+      KeepModificationTime(target, stat);
+    }
   }
-  if (!folders.Make(FolderOf(target), problem)) {
-    Report(ctx, kGenericError, "Entry " + Quoted(name) + " not extracted: " + problem);
-    return;
+  if (problem.empty()) return problem;
+  return "Entry " + Quoted(name) + " not extracted: " + problem;
+}
+
+constexpr std::uint64_t kNoSize = ~std::uint64_t{0};
+
+/// Why the archive must not be extracted at all: too many entries, too much data, or
+/// entries that share their bytes (each would unpack the same stream again); "" when none.
+std::string RefusalOf(zip_t* archive, const std::string& archivePath, zip_uint64_t count,
+                      const ArchiveLimits& limits) {
+  if (count > limits.maxEntries) {
+    return Quoted(archivePath) + " has " + std::to_string(count) + " entries, more than the " +
+           "limit of " + std::to_string(limits.maxEntries) + " ([Limits] MaxEntries in KOV.ini)";
   }
-  problem = WriteEntry(archive, index, stat, target, buffer);
-  if (!problem.empty()) {
-    Report(ctx, kGenericError, "Entry " + Quoted(name) + " not extracted: " + problem);
-    return;
+  std::uint64_t total = 0;
+  for (zip_uint64_t index = 0; index < count; ++index) {
+    zip_stat_t stat;
+    if (zip_stat_index(archive, index, ZIP_FL_ENC_RAW, &stat) != 0) continue;
+    if ((stat.valid & ZIP_STAT_SIZE) != 0) {
+      total += std::min<std::uint64_t>(stat.size, kNoSize - total);
+    }
   }
-  KeepModificationTime(target, stat);
+  if (total > limits.maxUnpackedBytes) {
+    return Quoted(archivePath) + " would unpack to " + std::to_string(total) +
+           " bytes, more than the limit of " + std::to_string(limits.maxUnpackedBytes >> 20) +
+           " MB ([Limits] MaxUnpackedMB in KOV.ini)";
+  }
+  std::vector<EntrySpan> spans;
+  try {
+    spans = ReadEntrySpans(archivePath);
+  } catch (const KovError& error) {
+    return error.what();
+  }
+  if (spans.size() != count) {
+    return Quoted(archivePath) + ": its ZIP directory names " + std::to_string(spans.size()) +
+           " entries, the ZIP engine reads " + std::to_string(count);
+  }
+  if (const auto shared = FindSharedSpan(spans)) {
+    return "Entries " + Quoted(spans[shared->first].name) + " and " +
+           Quoted(spans[shared->second].name) + " of " + Quoted(archivePath) +
+           " share their data: the archive is forged";
+  }
+  return {};
 }
 
 /// The files under root as paths below it with "/" separators, sorted, the manifest
@@ -198,15 +264,39 @@ bool ListEntries(const std::string& root, std::vector<std::string>& entries, std
   return true;
 }
 
+// PackWorkDir's temporaries are ".NAME.kov-PID-RANDOM.tmp"; the ZIP engine writes its own
+// beside it, that name followed by "." and six letters or digits.
+constexpr std::string_view kTemporaryMark = ".kov-";
+const std::regex kTemporaryName(R"(\..+\.kov-([0-9]{1,9})-[0-9a-f]{16}\.tmp(\.[A-Za-z0-9]{6})?)");
+
 std::string TemporaryNameFor(const std::string& jarPath) {
   thread_local std::mt19937_64 random{std::random_device{}()};
-  const std::string prefix = FolderOf(jarPath) + "." + FileNameOf(jarPath) + ".";
+  const std::string prefix = FolderOf(jarPath) + "." + FileNameOf(jarPath) +
+                             std::string(kTemporaryMark) + std::to_string(CurrentProcessId()) + "-";
   for (;;) {
     char suffix[32];
     std::snprintf(suffix, sizeof suffix, "%016llx.tmp", static_cast<unsigned long long>(random()));
     std::string candidate = prefix + suffix;
     std::error_code error;
     if (!fs::exists(candidate, error)) return candidate;
+  }
+}
+
+/// The process id in a temporary's name, or -1 when the name is not one of ours.
+long TemporaryOwner(const std::string& name) {
+  std::smatch match;
+  if (!std::regex_match(name, match, kTemporaryName)) return -1;
+  return std::stol(match[1].str());
+}
+
+/// Removes the temporaries that killed runs left in the folder.
+void RemoveStaleTemporaries(const std::string& folder) {
+  std::error_code error;
+  for (fs::directory_iterator it(folder.empty() ? "." : folder, error), end; !error && it != end;
+       it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    std::error_code ignored;
+    if (IsStaleTemporary(name) && it->is_regular_file(ignored)) fs::remove(it->path(), ignored);
   }
 }
 
@@ -322,7 +412,21 @@ std::string SafeEntryPath(std::string_view entryName) {
   return path;
 }
 
+ArchiveLimits ReadArchiveLimits(const std::string& kovIniPath) {
+  const IniFile ini = IniFile::Load(kovIniPath);
+  ArchiveLimits limits;
+  const int megabytes = ini.ReadInt("Limits", "MaxUnpackedMB", 0);
+  if (megabytes > 0) limits.maxUnpackedBytes = static_cast<std::uint64_t>(megabytes) << 20;
+  const int entries = ini.ReadInt("Limits", "MaxEntries", 0);
+  if (entries > 0) limits.maxEntries = static_cast<std::uint64_t>(entries);
+  return limits;
+}
+
 bool UnZip(Context& ctx, const std::string& archivePath) {
+  return UnZip(ctx, archivePath, ReadArchiveLimits(ctx.ProgramDir() + "KOV.ini"));
+}
+
+bool UnZip(Context& ctx, const std::string& archivePath, const ArchiveLimits& limits) {
   int code = 0;
   ZipHandle archive(zip_open(archivePath.c_str(), ZIP_RDONLY, &code));
   if (!archive) {
@@ -330,16 +434,39 @@ bool UnZip(Context& ctx, const std::string& archivePath) {
     return false;
   }
   const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
-  if (count <= 0) return false;
+  if (count <= 0) {
+    Report(ctx, kGenericError,
+           Quoted(archivePath) + " holds no entries: there is nothing to extract");
+    return false;
+  }
+  const std::string refusal =
+      RefusalOf(archive.get(), archivePath, static_cast<zip_uint64_t>(count), limits);
+  if (!refusal.empty()) {
+    Report(ctx, kGenericError, refusal + "; nothing is extracted");
+    return false;
+  }
 
   const std::string workDir = ctx.WorkDir();
-  FolderMaker folders;
+  Extraction extraction;
   std::vector<char> buffer(kChunkSize);
   for (zip_int64_t index = 0; index < count; ++index) {
     ctx.GetProgress().Pump();
-    ExtractEntry(ctx, archive.get(), static_cast<zip_uint64_t>(index), workDir, folders, buffer);
+    // A JAR without one of its entries is another program: the first failure ends it, and
+    // what was extracted before it goes.
+    const std::string problem = ExtractEntry(ctx, archive.get(), static_cast<zip_uint64_t>(index),
+                                             workDir, extraction, buffer);
+    if (!problem.empty()) {
+      extraction.Undo();
+      Report(ctx, kGenericError, problem + "; the extraction of " + Quoted(archivePath) + " stops");
+      return false;
+    }
   }
   return true;
+}
+
+bool IsStaleTemporary(std::string_view fileName) {
+  const long owner = TemporaryOwner(std::string(fileName));
+  return owner > 0 && owner != CurrentProcessId() && !ProcessIsRunning(owner);
 }
 
 bool PackWorkDir(Context& ctx, const std::string& jarPath,
@@ -359,6 +486,7 @@ bool PackWorkDir(Context& ctx, const std::string& jarPath,
     return false;
   }
 
+  RemoveStaleTemporaries(FolderOf(jarPath));
   TemporaryFile temporary(TemporaryNameFor(jarPath));
   if (!WriteArchive(ctx, temporary.Path(), jarPath, workDir, entries)) return false;
   if (beforeReplace) beforeReplace();

@@ -1,5 +1,8 @@
 #include "workspace/Backup.h"
 
+#include <filesystem>
+
+#include "platform/Error.h"
 #include "platform/Files.h"
 #include "workspace/Archive.h"
 #include "workspace/Jad.h"
@@ -14,8 +17,15 @@ constexpr const char* kLogHeader = "$KOV 1.0.0.3";
 
 std::string BackupName(const std::string& jarPath) { return jarPath + ".bak"; }
 
-bool ApplyBackupRule(const std::string& jarPath, bool bak) {
-  return bak && RenameNoReplace(jarPath, BackupName(jarPath));
+BackupOutcome ApplyBackupRule(const std::string& jarPath, bool bak) {
+  if (!bak) return BackupOutcome::kNone;
+  const std::string backup = BackupName(jarPath);
+  if (LinkOrCopyNoReplace(jarPath, backup)) return BackupOutcome::kMade;
+  std::error_code error;
+  if (std::filesystem::exists(std::filesystem::symlink_status(backup, error))) {
+    return BackupOutcome::kKept;
+  }
+  throw KovError("Cannot keep the backup " + backup + ": " + jarPath + " is left as it was");
 }
 
 void RestoreJar(Context& ctx, const std::string& jarPath) {
@@ -44,10 +54,7 @@ bool CloseJarFiles(Context& ctx, const std::string& jarPath, bool bak, bool jad)
   ctx.GetProgress().SetOverall(80);
   const bool packed = PackWorkDir(ctx, jarPath, [&] { ApplyBackupRule(jarPath, bak); });
   ctx.LogMessage(packed ? 23 : 24);
-  if (jad) {
-    CreateJAD(ctx, jarPath);
-    ctx.LogMessage(25);
-  }
+  if (jad) WriteJadBeside(ctx, jarPath);
   ctx.GetProgress().SetOverall(98);
   ctx.LogMessage(27);
   DeleteTree(ctx.WorkDir());

@@ -29,4 +29,15 @@ bool CreateJAD(Context& ctx, const std::string& jarPath) {
   return true;
 }
 
+std::string WriteJadBeside(Context& ctx, const std::string& jarPath) {
+  try {
+    CreateJAD(ctx, jarPath);
+  } catch (const KovError& error) {
+    ctx.LogMessage(81, error.what());
+    return error.what();
+  }
+  ctx.LogMessage(25);
+  return {};
+}
+
 }  // namespace kov

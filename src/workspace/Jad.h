@@ -16,4 +16,9 @@ std::string JadPathOf(const std::string& jarPath);
 /// JAD cannot be written.
 bool CreateJAD(Context& ctx, const std::string& jarPath);
 
+/// CreateJAD for a JAR that is already written: logs 25 when the JAD is written, else 81
+/// with the cause, and answers that cause ("" when written). A JAD that cannot be made
+/// (no manifest, no room) is a warning: the JAR beside it stays written.
+std::string WriteJadBeside(Context& ctx, const std::string& jarPath);
+
 }  // namespace kov

@@ -1,8 +1,15 @@
 #include "workspace/WorkDirLock.h"
 
 #include "platform/Error.h"
+#include "platform/Files.h"
 
 namespace kov {
+
+void RequireOutsideWorkDir(const Context& ctx, const std::string& path, std::string_view what) {
+  if (!IsInsideFolder(path, ctx.WorkDir())) return;
+  throw KovError(std::string(what) + " " + path + " lies inside the work folder " + ctx.WorkDir() +
+                 ", which each run empties; choose a place outside it.");
+}
 
 std::string WorkDirLock::LockPathFor(const Context& ctx) { return ctx.ProgramDir() + "temp.lock"; }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/Context.h"
 #include "platform/FileLock.h"
@@ -10,6 +11,11 @@ namespace kov {
 
 /// How long a run waits for another run to leave the work folder.
 inline constexpr int kWorkDirLockWaitMs = 3000;
+
+/// Refuses a path inside WorkDir, which every open empties and every run deletes: throws
+/// KovError ("<what> <path> lies inside the work folder <WorkDir>, ...") when the path,
+/// however written, names WorkDir or something below it. `what` names the file's role.
+void RequireOutsideWorkDir(const Context& ctx, const std::string& path, std::string_view what);
 
 /// The claim of one run on WorkDir, held for the object's lifetime through the lock file
 /// ProgramDir + "temp.lock" (outside WorkDir, which is deleted and created anew).

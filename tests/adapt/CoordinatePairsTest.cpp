@@ -109,6 +109,7 @@ TEST_P(PairsTest, TakesOnlyPairsOfInstructions) {
 
 TEST_P(PairsTest, LogsThePlaceOfThePair) {
   Patch("00001100A0110080B1", {176, 220, 128, 160, 0});
+  ASSERT_EQ(Lines().size(), 1u);
   if (GetParam()) {
     EXPECT_EQ(Lines().back(), "72 220|220x176|A.class|run|0002");
   } else {
@@ -127,6 +128,62 @@ TEST_P(PairsTest, ABipushOperandTakesOnlyValuesItCanHold) {
   EXPECT_EQ(Patch("0000107811009657B1", {165, 206, 120, 150, 0}, masks), "000010781100CE57B1");
   // Bipush A0 is -96, not 160: no pair.
   EXPECT_EQ(Patch("000010A0110080B1", {176, 220, 128, 160, 0}, masks), "000010A0110080B1");
+}
+
+// The log never reports a change that was not made: an operand whose width cannot hold its
+// new value keeps its old one, and the log shows the values the code holds afterwards; a
+// pair of which nothing could be written is no change at all.
+TEST_P(PairsTest, LogsOnlyWhatItWroteWithTheValuesWritten) {
+  struct Case {
+    const char* what;
+    std::string mask;
+    std::string code;
+    ScreenInputs screen;
+    std::string expected;
+    std::string logged;  ///< t' and the pair as logged, "" for no line
+  };
+  const std::vector<Case> cases = {
+      // bipush 100, bipush 125 to 200, 250: neither fits a bipush.
+      {"neither written",
+       "10??10??",
+       "0000106410"
+       "7D57B1",
+       {200, 250, 100, 125, 0},
+       "0000106410"
+       "7D57B1",
+       ""},
+      // bipush 120 would be 165, which a bipush cannot hold; sipush 150 becomes 206.
+      {"second written",
+       "10??11????",
+       "0000107811009657B1",
+       {165, 206, 120, 150, 0},
+       "000010781100CE57B1",
+       "120|120x206|A.class|"},
+      // Height first: sipush 150 becomes 206; bipush 120 would be 165.
+      {"first written",
+       "11????10??",
+       "00001100961078"
+       "57B1",
+       {165, 206, 120, 150, 0},
+       "00001100CE1078"
+       "57B1",
+       "206|206x120|A.class|"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::size_t before = Lines().size();
+    bool changed = false;
+    EXPECT_EQ(Patch(c.code, c.screen, {{c.mask, "pair"}}, &changed), c.expected);
+    EXPECT_EQ(changed, !c.logged.empty());
+    const std::vector<std::string> lines = Lines();
+    if (c.logged.empty()) {
+      EXPECT_EQ(lines.size(), before);
+    } else {
+      ASSERT_EQ(lines.size(), before + 1);
+      EXPECT_TRUE(lines.back().starts_with((GetParam() ? "72 " : "43 ") + c.logged))
+          << lines.back();
+    }
+  }
 }
 
 TEST_P(PairsTest, AnOccurrenceBlankedForOneMaskIsNotFoundByTheNextWithThatPrefix) {

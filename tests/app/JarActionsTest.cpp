@@ -94,7 +94,7 @@ class JarActionsTest : public ::testing::Test {
 };
 
 TEST_F(JarActionsTest, CorpusJarOpenedAndClosedKeepsItsFilesAndGoesToBak) {
-  if (!test::HaveCorpus()) GTEST_SKIP() << "no corpus at " << test::CorpusDir();
+  KOV_NEED_CORPUS();
   for (const char* name : {"FPlay.jar", "miniTruco.jar", "OpenTTY.jar"}) {
     SCOPED_TRACE(name);
     const std::string original = test::CorpusDir() + "/" + name;
@@ -194,13 +194,14 @@ TEST_F(JarActionsTest, AJarWhoseOpenFailedIsNeverPackedOverItself) {
 }
 
 TEST_F(JarActionsTest, ErrorsEndTheActionWithTheStopBanner) {
-  // The JAD needs the manifest: the close still packs, and the model still ends closed.
+  // The JAD needs the manifest: the close still packs, the missing JAD is a warning of a
+  // close that succeeded, and the model ends closed.
   const std::string jar = MakeJar("bare.jar", {{"Main.class", "class"}});
   f.model.options.JAD = true;
   EXPECT_TRUE(actions.Choose(jar));
   EXPECT_TRUE(actions.Open());
-  EXPECT_FALSE(actions.Close());
-  EXPECT_THAT(Tail(4), ElementsAre("23", kStop, "!App Error: ", HasSubstr("MANIFEST.MF")));
+  EXPECT_TRUE(actions.Close());
+  EXPECT_THAT(Tail(4), ElementsAre("23", "81", "27", "28"));
   EXPECT_EQ(test::RunCommand("unzip -p '" + jar + "' Main.class"), "class");
   EXPECT_FALSE(f.model.open);
   EXPECT_FALSE(f.model.workDirClaim);

@@ -13,6 +13,7 @@
 #include "platform/Files.h"
 
 namespace fs = std::filesystem;
+using ::testing::AllOf;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
@@ -159,10 +160,12 @@ TEST_F(ArchiveTest, CorruptEntryIsReportedAndNotLeftHalfWritten) {
   bytes[bytes.find("PAYLOAD-") + 3] = 'X';  // the stored data no longer matches its CRC
   root_.Write("bad.zip", bytes);
 
-  EXPECT_TRUE(UnZip(ctx_, archive));
+  // The archive is not whole: the extraction stops there and says which entry and why.
+  EXPECT_FALSE(UnZip(ctx_, archive));
   EXPECT_FALSE(fs::exists(ctx_.WorkDir() + "bad.txt"));
-  EXPECT_EQ(ReadFileBytes(ctx_.WorkDir() + "ok.txt"), "ok");
+  EXPECT_FALSE(fs::exists(ctx_.WorkDir() + "ok.txt"));
   EXPECT_EQ(ZipErrorCount(), 1);
+  EXPECT_THAT(ctx_.GetLog().Lines().back(), AllOf(HasSubstr("\"bad.txt\""), HasSubstr("CRC")));
 }
 
 // A failed pack must leave the existing JAR and its folder exactly as they were.
