@@ -1,5 +1,9 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+
 #include "platform/Mask.h"
 
 namespace kov {
@@ -37,8 +41,52 @@ RunMode ReadMode(std::span<const std::string> arguments, bool& noProgress) {
   return profileEditing ? RunMode::kProfileEditing : RunMode::kWindowed;
 }
 
+/// The switches whose next argument is their value, never an input.
+bool TakesValue(std::string_view argument) {
+  return argument == "/profile" || argument == "/SaveLog" || argument == "/SaveTo" ||
+         argument == "/ToName" || argument == "/Jobs";
+}
+
+bool EndsWithJar(std::string_view argument) {
+  if (argument.size() < 4) return false;
+  std::string suffix(argument.substr(argument.size() - 4));
+  std::transform(suffix.begin(), suffix.end(), suffix.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return suffix == ".jar";
+}
+
+void ReadInputs(std::span<const std::string> arguments, BatchArguments& batch) {
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (TakesValue(argument)) {
+      const std::string value = i + 1 < arguments.size() ? arguments[i + 1] : std::string();
+      if (argument == "/profile") batch.profileAsTyped = value;
+      if (argument == "/SaveTo") batch.saveToAsTyped = value;
+      if (argument == "/SaveLog" && !value.empty()) batch.saveLogsAsTyped.push_back(value);
+      if (argument == "/Jobs") {
+        batch.jobsGiven = true;
+        if (i + 1 < arguments.size()) {
+          const std::string& value = arguments[i + 1];
+          int jobs = 0;
+          const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), jobs);
+          if (error == std::errc() && end == value.data() + value.size() && jobs > 0) {
+            batch.jobs = jobs;
+          }
+        }
+      }
+      ++i;
+      continue;
+    }
+    std::error_code error;
+    if (EndsWithJar(argument) || std::filesystem::is_directory(argument, error)) {
+      batch.inputs.push_back(argument);
+    }
+  }
+}
+
 BatchArguments ReadBatch(std::span<const std::string> arguments) {
   BatchArguments batch;
+  ReadInputs(arguments, batch);
   // Each pass looks at every argument in turn, values included, as the batch does.
   for (std::size_t i = 1; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
@@ -93,6 +141,12 @@ WindowArguments ReadWindow(std::span<const std::string> arguments) {
 }
 
 }  // namespace
+
+bool IsBatchOfMany(const BatchArguments& batch) {
+  if (batch.jobsGiven || batch.inputs.size() > 1) return true;
+  std::error_code error;
+  return batch.inputs.size() == 1 && std::filesystem::is_directory(batch.inputs.front(), error);
+}
 
 CommandLine ParseCommandLine(std::span<const std::string> arguments) {
   CommandLine line;

@@ -23,7 +23,21 @@ struct BatchArguments {
   std::string toName{};                 ///< "/ToName" value after the last JAR argument
   std::string saveTo{};                 ///< "/SaveTo" value matching "?:\*"
   std::vector<std::string> saveLogs{};  ///< one file per valid "/SaveLog", in order
+  /// Every JAR ("*.jar", absolute or relative) and every existing folder named outside a
+  /// switch's value, in order: the games of a batch of many.
+  std::vector<std::string> inputs{};
+  /// The values of "/profile", "/SaveTo" and "/SaveLog" as typed, relative paths too (a
+  /// batch of many resolves them against the current folder).
+  std::string profileAsTyped{};
+  std::string saveToAsTyped{};
+  std::vector<std::string> saveLogsAsTyped{};
+  int jobs = 0;            ///< "/Jobs N": runs at a time (0: not given, or no number)
+  bool jobsGiven = false;  ///< "/Jobs" appeared, which asks for a batch of many
 };
+
+/// Whether the batch adapts many JARs ("/Jobs", more than one input, or a folder) rather
+/// than the one JAR of `jarPath`.
+bool IsBatchOfMany(const BatchArguments& batch);
 
 /// What the main window's start-up takes from the command line.
 struct WindowArguments {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/Batch.h"
+#include "app/ManyJars.h"
 
 namespace kov {
 namespace {
@@ -47,6 +48,10 @@ class InterruptingNotifier : public Notifier {
 
 int RunConsole(Context& context, const CommandLine& commandLine, bool hasDisplay,
                const EntryStreams& streams) {
+  if (IsBatchOfMany(commandLine.batch)) {
+    return RunBatchOfMany(context, commandLine.batch, streams.out, streams.err,
+                          !commandLine.noProgress, streams.errIsTerminal);
+  }
   if (commandLine.noProgress) {
     return static_cast<int>(RunBatch(context, commandLine.batch, nullptr));
   }

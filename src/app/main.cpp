@@ -51,9 +51,10 @@ int main(int argc, char** argv) {
     const bool hasDisplay = kov::HasDisplay();
     // Only a run that shows a window loads the window face and with it the window
     // libraries: a console run without a display, or with "/NoProgress", maps none.
+    const bool console = commandLine.mode == kov::RunMode::kConsole;
     const bool wantsWindow =
-        hasDisplay && (commandLine.showUsage || commandLine.mode != kov::RunMode::kConsole ||
-                       !commandLine.noProgress);
+        hasDisplay && (commandLine.showUsage || !console ||
+                       (!commandLine.noProgress && !kov::IsBatchOfMany(commandLine.batch)));
     std::unique_ptr<kov::Module> face = wantsWindow ? LoadWindowFace(context.ProgramDir()) : nullptr;
     if (face) {
       auto* runBatch = Entry<decltype(kov_window_run_batch)>(*face, "kov_window_run_batch");

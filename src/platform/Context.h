@@ -26,8 +26,12 @@ class Context {
   /// `ProgramDir`: the program's folder with a trailing '/'.
   const std::string& ProgramDir() const { return programDir_; }
 
-  /// `WorkDir`: ProgramDir + "temp/".
-  std::string WorkDir() const { return programDir_ + "temp/"; }
+  /// `WorkDir`: ProgramDir + "temp/", or the folder of its own that one run of a batch of
+  /// many works in.
+  std::string WorkDir() const { return programDir_ + workFolderName_; }
+
+  /// Names the work folder inside ProgramDir ("temp/" unless changed); ends with '/'.
+  void SetWorkFolderName(std::string name) { workFolderName_ = std::move(name); }
 
   /// `LanguageFile`: the active language file relative to ProgramDir, beginning with '/'.
   const std::string& LanguageFile() const { return languageFile_; }
@@ -58,6 +62,7 @@ class Context {
   std::string LanguageText(std::string_view section, int number) const;
 
   std::string programDir_;
+  std::string workFolderName_ = "temp/";
   std::string languageFile_;
   Log log_;
   Progress* progress_;

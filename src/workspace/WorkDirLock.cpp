@@ -11,7 +11,11 @@ void RequireOutsideWorkDir(const Context& ctx, const std::string& path, std::str
                  ", which each run empties; choose a place outside it.");
 }
 
-std::string WorkDirLock::LockPathFor(const Context& ctx) { return ctx.ProgramDir() + "temp.lock"; }
+std::string WorkDirLock::LockPathFor(const Context& ctx) {
+  std::string folder = ctx.WorkDir();
+  folder.pop_back();
+  return folder + ".lock";
+}
 
 WorkDirLock::WorkDirLock(const Context& ctx, int waitMs)
     : lock_(FileLock::Acquire(LockPathFor(ctx), waitMs)) {

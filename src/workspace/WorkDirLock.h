@@ -18,7 +18,8 @@ inline constexpr int kWorkDirLockWaitMs = 3000;
 void RequireOutsideWorkDir(const Context& ctx, const std::string& path, std::string_view what);
 
 /// The claim of one run on WorkDir, held for the object's lifetime through the lock file
-/// ProgramDir + "temp.lock" (outside WorkDir, which is deleted and created anew).
+/// WorkDir's name with ".lock" ("temp.lock"), beside WorkDir, which is deleted and created
+/// anew.
 class WorkDirLock {
  public:
   /// Takes the claim, waiting up to waitMs for another run to give it up. Throws KovError

@@ -123,6 +123,37 @@ TEST(CommandLineTest, ReadsEveryCommandLineOfTheTable) {
   }
 }
 
+// The inputs of a batch of many: JARs, relative or not, and existing folders, never a
+// switch's value; a batch is one of many with "/Jobs", two inputs or a folder.
+TEST(CommandLineTest, ReadsTheInputsOfABatchOfMany) {
+  const struct {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::vector<std::string> inputs;
+    int jobs;
+    bool many;
+  } cases[] = {
+      {"one JAR is today's batch", {"kov", "/NoMainForm", "/g/a.jar"}, {"/g/a.jar"}, 0, false},
+      {"two JARs, one relative", {"kov", "/g/a.jar", "b.JAR"}, {"/g/a.jar", "b.JAR"}, 0, true},
+      {"a folder", {"kov", "/tmp/", "/SaveTo", "/"}, {"/tmp/"}, 0, true},
+      {"switch values are no inputs",
+       {"kov", "/SaveTo", "/tmp", "/SaveLog", "/tmp", "/ToName", "x.jar", "/profile", "/p.jar"},
+       {},
+       0,
+       false},
+      {"/Jobs with a number", {"kov", "/Jobs", "3", "/g/a.jar"}, {"/g/a.jar"}, 3, true},
+      {"/Jobs without one", {"kov", "/g/a.jar", "/Jobs", "x"}, {"/g/a.jar"}, 0, true},
+      {"a file that is no JAR", {"kov", "/g/a.zip", "/nonexistent/"}, {}, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const BatchArguments batch = ParseCommandLine(c.arguments).batch;
+    EXPECT_EQ(batch.inputs, c.inputs);
+    EXPECT_EQ(batch.jobs, c.jobs);
+    EXPECT_EQ(IsBatchOfMany(batch), c.many);
+  }
+}
+
 TEST(CommandLineTest, UsageTextIsTheNineLinesOfTheSwitches) {
   const char* const expected =
       R"(/NoMainForm
