@@ -1,5 +1,7 @@
 #include "workspace/Archive.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
@@ -352,15 +354,63 @@ bool AddEntry(const Context& ctx, zip_t* archive, const std::string& workDir,
   return true;
 }
 
-/// Writes the archive at path; problems name jarPath, the file the user asked for.
-bool WriteArchive(Context& ctx, const std::string& path, const std::string& jarPath,
-                  const std::string& workDir, const std::vector<std::string>& entries) {
-  int code = 0;
-  ZipHandle archive(zip_open(path.c_str(), ZIP_CREATE | ZIP_EXCL, &code));
-  if (!archive) {
-    Report(ctx, code, "Cannot create " + Quoted(jarPath) + ": " + ErrorText(code));
+struct SourceDiscard {
+  void operator()(zip_source_t* source) const { zip_source_free(source); }
+};
+using SourceHandle = std::unique_ptr<zip_source_t, SourceDiscard>;
+
+/// The bytes a closed in-memory archive holds; false (with the ZIP engine's error) when they
+/// cannot be read back.
+bool ReadBack(zip_source_t* source, std::string& bytes, zip_error_t& error) {
+  zip_stat_t stat;
+  if (zip_source_open(source) != 0) {
+    zip_error_set(&error, zip_error_code_zip(zip_source_error(source)), 0);
     return false;
   }
+  bool read = zip_source_stat(source, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) != 0;
+  if (read) {
+    bytes.resize(static_cast<std::size_t>(stat.size));
+    read = zip_source_read(source, bytes.data(), stat.size) == static_cast<zip_int64_t>(stat.size);
+  }
+  if (!read) zip_error_set(&error, zip_error_code_zip(zip_source_error(source)), 0);
+  zip_source_close(source);
+  return read;
+}
+
+/// Writes all the bytes to a new file at path (which must not exist).
+std::string WriteNewFile(const std::string& path, const std::string& bytes) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return std::strerror(errno);
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    written += static_cast<std::size_t>(n);
+  }
+  const std::string problem = written == bytes.size() ? std::string() : std::strerror(errno);
+  if (close(fd) != 0 && problem.empty()) return std::strerror(errno);
+  return problem;
+}
+
+/// Writes the archive at path; problems name jarPath, the file the user asked for. The
+/// archive is made in memory and written in one go: a ZIP engine that made its own
+/// temporary file would ask for a secure random name, and with it start a cryptography
+/// library that costs a run more memory and time than the rest of its start.
+bool WriteArchive(Context& ctx, const std::string& path, const std::string& jarPath,
+                  const std::string& workDir, const std::vector<std::string>& entries) {
+  zip_error_t error;
+  zip_error_init(&error);
+  SourceHandle memory(zip_source_buffer_create(nullptr, 0, 0, &error));
+  ZipHandle archive(memory ? zip_open_from_source(memory.get(), ZIP_TRUNCATE, &error) : nullptr);
+  if (!archive) {
+    Report(ctx, zip_error_code_zip(&error),
+           "Cannot create " + Quoted(jarPath) + ": " + zip_error_strerror(&error));
+    zip_error_fini(&error);
+    return false;
+  }
+  // The archive takes the source over; it is kept to read the bytes after closing.
+  zip_source_keep(memory.get());
   for (const std::string& entry : entries) {
     if (!AddEntry(ctx, archive.get(), workDir, entry)) return false;
   }
@@ -374,6 +424,19 @@ bool WriteArchive(Context& ctx, const std::string& path, const std::string& jarP
     return false;
   }
   archive.release();  // zip_close freed it
+  std::string bytes;
+  if (!ReadBack(memory.get(), bytes, error)) {
+    Report(ctx, zip_error_code_zip(&error),
+           "Cannot write " + Quoted(jarPath) + ": " + zip_error_strerror(&error));
+    zip_error_fini(&error);
+    return false;
+  }
+  zip_error_fini(&error);
+  const std::string problem = WriteNewFile(path, bytes);
+  if (!problem.empty()) {
+    Report(ctx, ZIP_ER_WRITE, "Cannot write " + Quoted(jarPath) + ": " + problem);
+    return false;
+  }
   return true;
 }
 
