@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -56,11 +57,24 @@ std::vector<std::string> SplitList(std::string_view text);
 std::string JoinList(const std::vector<std::string>& items);
 
 /// The value of a hex digit of either case, or -1 for any other character.
+namespace detail {
+// A table, since the screen passes decode whole class files digit by digit.
+constexpr std::array<signed char, 256> MakeHexDigitValues() {
+  std::array<signed char, 256> values{};
+  for (int c = 0; c < 256; ++c) {
+    values[static_cast<std::size_t>(c)] = static_cast<signed char>(
+        c >= '0' && c <= '9'   ? c - '0'
+        : c >= 'A' && c <= 'F' ? c - 'A' + 10
+        : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                               : -1);
+  }
+  return values;
+}
+inline constexpr std::array<signed char, 256> kHexDigitValues = MakeHexDigitValues();
+}  // namespace detail
+
 inline int HexDigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
+  return detail::kHexDigitValues[static_cast<unsigned char>(c)];
 }
 
 }  // namespace kov
