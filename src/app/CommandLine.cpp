@@ -152,6 +152,10 @@ CommandLine ParseCommandLine(std::span<const std::string> arguments) {
   CommandLine line;
   line.mode = ReadMode(arguments, line.noProgress);
   line.showUsage = arguments.size() > 1 && arguments[1] == "/?";
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    if (arguments[i] == "--help" || arguments[i] == "-h") line.showHelp = true;
+    if (arguments[i] == "--version") line.showVersion = true;
+  }
   line.batch = ReadBatch(arguments);
   line.window = ReadWindow(arguments);
   return line;

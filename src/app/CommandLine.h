@@ -50,6 +50,8 @@ struct CommandLine {
   RunMode mode = RunMode::kWindowed;
   bool noProgress = false;  ///< console mode without window and message loop
   bool showUsage = false;   ///< "/?" was argument 1
+  bool showHelp = false;    ///< "--help" or "-h" was given: the help on standard output
+  bool showVersion = false; ///< "--version" was given
   BatchArguments batch{};
   WindowArguments window{};
 };

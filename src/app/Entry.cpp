@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/Batch.h"
+#include "app/Help.h"
 #include "app/ManyJars.h"
 
 namespace kov {
@@ -79,6 +80,11 @@ bool HasDisplay() {
 
 int RunEntry(Context& context, const CommandLine& commandLine, bool hasDisplay,
              const EntryStreams& streams) {
+  // The Linux way of asking comes first and does nothing else.
+  if (commandLine.showHelp || commandLine.showVersion) {
+    streams.out << (commandLine.showHelp ? kHelpText : kVersionText) << std::flush;
+    return 0;
+  }
   if (commandLine.showUsage) {
     if (hasDisplay && streams.usageBox) {
       streams.usageBox(kUsageText);

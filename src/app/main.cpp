@@ -52,8 +52,9 @@ int main(int argc, char** argv) {
     // Only a run that shows a window loads the window face and with it the window
     // libraries: a console run without a display, or with "/NoProgress", maps none.
     const bool console = commandLine.mode == kov::RunMode::kConsole;
+    const bool asksForHelp = commandLine.showHelp || commandLine.showVersion;
     const bool wantsWindow =
-        hasDisplay && (commandLine.showUsage || !console ||
+        hasDisplay && !asksForHelp && (commandLine.showUsage || !console ||
                        (!commandLine.noProgress && !kov::IsBatchOfMany(commandLine.batch)));
     std::unique_ptr<kov::Module> face = wantsWindow ? LoadWindowFace(context.ProgramDir()) : nullptr;
     if (face) {

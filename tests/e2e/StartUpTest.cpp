@@ -3,6 +3,9 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "app/Help.h"
+#include "platform/Files.h"
+#include "platform/Text.h"
 #include "support/TestSupport.h"
 
 namespace kov {
@@ -54,6 +57,60 @@ TEST(StartUpTest, ConsoleModeRunsTheBatchWithoutDisplay) {
   EXPECT_EQ(status, 3);
   EXPECT_EQ(RunKov("/NoMainForm /NoProgress '/?'", false, &status), "Profile not found!\n");
   EXPECT_EQ(status, 3);
+}
+
+// The Linux way of asking: the help and the version on standard output, at once, whatever
+// else the line holds, with a display or without, and no window library loaded.
+TEST(StartUpTest, HelpAndVersionArePrintedAndNothingElseHappens) {
+  for (const char* arguments : {"--help", "-h", "/NoMainForm --help", "'/?' -h"}) {
+    SCOPED_TRACE(arguments);
+    int status = -1;
+    EXPECT_EQ(RunKov(arguments, true, &status), std::string(kHelpText));
+    EXPECT_EQ(status, 0);
+    const std::string loaded = test::RunCommand("DISPLAY=:99 LD_DEBUG=libs '" +
+                                                test::ProgramDir() + "kov' " + arguments + " 2>&1");
+    EXPECT_EQ(loaded.find("kov-window"), std::string::npos);
+  }
+  int status = -1;
+  EXPECT_EQ(RunKov("--version", true, &status), std::string(kVersionText));
+  EXPECT_EQ(status, 0);
+}
+
+// The man page is made from the help: each option the help lists is a tagged paragraph
+// of the page, and each switch the help names is one the command line acts on.
+TEST(StartUpTest, TheManPageAndTheCommandLineAgreeWithTheHelp) {
+  const std::string page = ReadFileBytes(test::BuildPath("man/kov.1"));
+  std::size_t options = 0;
+  for (const std::string& line : SplitLines(std::string(kHelpText))) {
+    if (line.size() < 26 || !line.starts_with("  ") || line[2] == ' ' || line[24] != ' ' ||
+        line[25] == ' ' || line.substr(2, 22).find("  ") == std::string::npos) {
+      continue;
+    }
+    std::string tag = line.substr(2, 22);
+    tag.erase(tag.find_last_not_of(' ') + 1);
+    if (tag.front() != '/' && tag.front() != '-') continue;
+    ++options;
+    std::string escaped;
+    for (char c : tag) escaped += c == '-' ? std::string("\\-") : std::string(1, c);
+    EXPECT_NE(page.find(".TP\n.B " + escaped + "\n"), std::string::npos) << tag;
+  }
+  EXPECT_GE(options, 12u);
+  // The switches the program reads, each with a value to show it is taken.
+  const CommandLine line = ParseCommandLine(std::vector<std::string>{
+      "kov", "/NoMainForm", "/NoProgress", "/NoMessage", "/LogNoReWrite", "/profile", "/p.jap",
+      "/SaveTo", "/out/", "/SaveLog", "/log.txt", "/Jobs", "3", "/g/a.jar", "/ToName", "b.jar"});
+  EXPECT_EQ(line.mode, RunMode::kConsole);
+  EXPECT_TRUE(line.noProgress && line.batch.noMessage && line.batch.logAppend);
+  EXPECT_EQ(line.batch.profilePath, "/p.jap");
+  EXPECT_EQ(line.batch.saveTo, "/out/");
+  EXPECT_EQ(line.batch.saveLogs, std::vector<std::string>{"/log.txt"});
+  EXPECT_EQ(line.batch.jobs, 3);
+  EXPECT_EQ(line.batch.toName, "b.jar");
+  for (const char* sw : {"/NoMainForm", "/profile", "/SaveTo", "/ToName", "/SaveLog",
+                         "/LogNoReWrite", "/NoProgress", "/NoMessage", "/Jobs", "/CreateProfile",
+                         "/?", "--help", "--version"}) {
+    EXPECT_NE(kHelpText.find(sw), std::string_view::npos) << sw;
+  }
 }
 
 }  // namespace
