@@ -46,7 +46,11 @@ void OptimizePngs(Context& ctx, const CheckListControl& images) {
     // A leftover of an earlier run must not be taken for this run's result.
     if (FileExists(output)) DeleteOneFile(output);
     if (!program.empty()) {
-      RunExternal(program, {"./temp" + relative, "./temp" + relative + "2"}, ctx.ProgramDir(),
+      // Paths relative to the folder that holds the work folder, whatever its name.
+      std::string folder = ctx.WorkFolderName();
+      folder.pop_back();
+      RunExternal(program, {"./" + folder + relative, "./" + folder + relative + "2"},
+                  ctx.StateDir(),
                   kPngOptimizerTimeoutMs);
     }
     const bool replaced =

@@ -5,11 +5,13 @@
 #include <filesystem>
 
 #include "platform/Mask.h"
+#include "workspace/Jad.h"
 
 namespace kov {
 namespace {
 
 constexpr std::string_view kJarMask = "?:\\*.jar";
+constexpr std::string_view kJadMask = "?:\\*.jad";
 constexpr std::string_view kProfileMask = "?:\\*.*";
 constexpr std::string_view kSaveLogMask = "?:\\*.*";
 constexpr std::string_view kFolderMask = "?:\\*";
@@ -130,6 +132,10 @@ WindowArguments ReadWindow(std::span<const std::string> arguments) {
     const std::string& argument = arguments[i];
     if (MatchesPathMask(argument, kJarMask)) {
       window.jarPath = argument;
+      window.toName.clear();
+    } else if (MatchesPathMask(argument, kJadMask)) {
+      // "Open with" on a descriptor opens the game it describes.
+      window.jarPath = JarNamedByJad(argument);
       window.toName.clear();
     } else if (argument == "/ToName") {
       if (const std::string* value = ValueAfter(arguments, i, kToNameMask)) {

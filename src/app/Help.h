@@ -19,7 +19,8 @@ phone runs on another: it redirects the game's canvas to a canvas that remaps th
 scales the screen-size constants of its code, resizes its images, adds vendor API
 packages, edits its manifest, and writes the adapted JAR with its JAD.
 
-Without /NoMainForm the main window opens (it needs a display), with GAME.jar chosen.
+Without /NoMainForm the main window opens (it needs a display), with GAME.jar chosen; a
+GAME.jad given instead chooses the JAR it describes.
 
 Console batch:
   /NoMainForm            Run unattended with the options of a profile; no main window.

@@ -85,11 +85,11 @@ class FirstMessage : public Notifier {
 };
 
 /// The work folders and locks of batches whose process is gone: "temp-PID-SLOT" and
-/// "temp-PID-SLOT.lock" in the program folder.
-void RemoveStaleWorkFolders(const std::string& programDir) {
+/// "temp-PID-SLOT.lock" in the folder of the work folders.
+void RemoveStaleWorkFolders(const std::string& stateDir) {
   static const std::regex kName(R"(temp-([0-9]{1,9})-[0-9]{1,4}(\.lock)?)");
   std::error_code error;
-  for (fs::directory_iterator it(programDir, error), end; !error && it != end;
+  for (fs::directory_iterator it(stateDir, error), end; !error && it != end;
        it.increment(error)) {
     const std::string name = it->path().filename().string();
     std::smatch match;
@@ -290,7 +290,7 @@ int RunBatchOfMany(Context& context, const BatchArguments& arguments, std::ostre
     runs.push_back(std::move(run));
   }
 
-  RemoveStaleWorkFolders(context.ProgramDir());
+  RemoveStaleWorkFolders(context.StateDir());
   const int jobs = arguments.jobs > 0 ? arguments.jobs : DefaultJobs();
   const std::string prefix = "temp-" + std::to_string(CurrentProcessId()) + "-";
   struct Child {
@@ -344,7 +344,7 @@ int RunBatchOfMany(Context& context, const BatchArguments& arguments, std::ostre
     }
     const std::string workFolder = prefix + std::to_string(child->second.slot);
     // A run that ended early may have left its work; the next run of the slot starts clean.
-    DeleteTree(context.ProgramDir() + workFolder + "/");
+    DeleteTree(context.StateDir() + workFolder + "/");
     const Run& run = *child->second.run;
     if (status == 0 || status == static_cast<int>(BatchStatus::kLogNotWritten)) {
       const std::string output = OutputPathOf(run.arguments.jarPath, run.arguments.saveTo, "");
@@ -358,7 +358,7 @@ int RunBatchOfMany(Context& context, const BatchArguments& arguments, std::ostre
   }
   for (int slot = 1; slot <= jobs; ++slot) {
     std::error_code ignored;
-    fs::remove(context.ProgramDir() + prefix + std::to_string(slot) + ".lock", ignored);
+    fs::remove(context.StateDir() + prefix + std::to_string(slot) + ".lock", ignored);
   }
 
   const double seconds =

@@ -35,7 +35,7 @@ int WorstStatus(const std::vector<int>& statuses);
 
 /// Runs the console batch over many JARs (IsBatchOfMany): the profile once checked, then
 /// every JAR adapted with it, `jobs` at a time (the number of cores when 0), each in a
-/// child process with a work folder of its own inside ProgramDir ("temp-PID-SLOT/"),
+/// child process with a work folder of its own beside WorkDir ("temp-PID-SLOT/"),
 /// outputs in /SaveTo (below it, the folder a JAR was found in) or in place, and with
 /// /SaveLog naming a folder, one log per JAR there. Writes one result line per JAR on `out`
 /// as each ends ("STATUS<TAB>JAR<TAB>DETAIL"), then a summary line; the count of JARs done

@@ -114,11 +114,11 @@ void WriteOptions(WindowModel& model, IniFile& ini) {
 }  // namespace
 
 std::string OptionsIniPath(const WindowModel& model) {
-  return BelowProgramDir(model.context.ProgramDir(), "Options.ini");
+  return BelowProgramDir(model.context.SettingsDir(), "Options.ini");
 }
 
 std::string KovIniPath(const WindowModel& model) {
-  return BelowProgramDir(model.context.ProgramDir(), "KOV.ini");
+  return BelowProgramDir(model.context.SettingsDir(), "KOV.ini");
 }
 
 void LoadCatalogues(WindowModel& model, bool readShellExt) {

@@ -11,6 +11,7 @@
 #include "platform/Files.h"
 #include "platform/Module.h"
 #include "platform/ProgramPath.h"
+#include "platform/UserFolders.h"
 #include "platform/Progress.h"
 #include "ui/WindowFace.h"
 
@@ -46,6 +47,8 @@ int main(int argc, char** argv) {
     kov::ConsoleNotifier notifier;
     kov::NullProgress progress;
     kov::Context context(kov::ProgramFolder(), progress, notifier);
+    // An installed program keeps its settings and work in the user's folders.
+    if (!commandLine.showHelp && !commandLine.showVersion) kov::UseUserFolders(context);
     kov::EntryStreams streams{std::cout, std::cerr, kov::StandardErrorIsTerminal()};
     streams.windowsBuilt = kov::FileExists(context.ProgramDir() + "kov-window.so");
     const bool hasDisplay = kov::HasDisplay();

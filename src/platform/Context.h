@@ -27,11 +27,28 @@ class Context {
   const std::string& ProgramDir() const { return programDir_; }
 
   /// `WorkDir`: ProgramDir + "temp/", or the folder of its own that one run of a batch of
-  /// many works in.
-  std::string WorkDir() const { return programDir_ + workFolderName_; }
+  /// many works in; inside StateDir when the program folder cannot be written.
+  std::string WorkDir() const { return StateDir() + workFolderName_; }
 
-  /// Names the work folder inside ProgramDir ("temp/" unless changed); ends with '/'.
+  /// The work folder's name inside StateDir ("temp/" unless changed); ends with '/'.
+  const std::string& WorkFolderName() const { return workFolderName_; }
   void SetWorkFolderName(std::string name) { workFolderName_ = std::move(name); }
+
+  /// Where the work folders and their locks are: ProgramDir, or the user's cache folder
+  /// for a program folder that cannot be written. Ends with '/'.
+  const std::string& StateDir() const { return stateDir_.empty() ? programDir_ : stateDir_; }
+
+  /// Where the settings files Options.ini and KOV.ini are read and written: ProgramDir, or
+  /// the user's configuration folder for a program folder that cannot be written.
+  const std::string& SettingsDir() const {
+    return settingsDir_.empty() ? programDir_ : settingsDir_;
+  }
+
+  /// Moves the work folders and the settings out of ProgramDir (both end with '/').
+  void SetUserFolders(std::string stateDir, std::string settingsDir) {
+    stateDir_ = std::move(stateDir);
+    settingsDir_ = std::move(settingsDir);
+  }
 
   /// `LanguageFile`: the active language file relative to ProgramDir, beginning with '/'.
   const std::string& LanguageFile() const { return languageFile_; }
@@ -63,6 +80,8 @@ class Context {
 
   std::string programDir_;
   std::string workFolderName_ = "temp/";
+  std::string stateDir_;
+  std::string settingsDir_;
   std::string languageFile_;
   Log log_;
   Progress* progress_;

@@ -486,7 +486,7 @@ ArchiveLimits ReadArchiveLimits(const std::string& kovIniPath) {
 }
 
 bool UnZip(Context& ctx, const std::string& archivePath) {
-  return UnZip(ctx, archivePath, ReadArchiveLimits(ctx.ProgramDir() + "KOV.ini"));
+  return UnZip(ctx, archivePath, ReadArchiveLimits(ctx.SettingsDir() + "KOV.ini"));
 }
 
 bool UnZip(Context& ctx, const std::string& archivePath, const ArchiveLimits& limits) {

@@ -12,6 +12,29 @@ std::string JadPathOf(const std::string& jarPath) {
   return path + "jad";
 }
 
+std::string JarNamedByJad(const std::string& jadPath) {
+  std::string beside = jadPath;
+  beside.replace(beside.size() - 3, 3, "jar");
+  std::string jad;
+  try {
+    // A descriptor is a few hundred bytes; one that is not read whole is no descriptor.
+    if (FileSizeOf(jadPath) > (1 << 20)) return beside;
+    jad = ReadFileBytes(jadPath);
+  } catch (const KovError&) {
+    return beside;
+  }
+  constexpr std::string_view kKey = "MIDlet-Jar-URL:";
+  for (const std::string& line : SplitLines(jad)) {
+    if (line.compare(0, kKey.size(), kKey) != 0) continue;
+    const std::string url = Trim(line.substr(kKey.size()));
+    if (url.empty() || url.find("://") != std::string::npos) break;
+    const std::string path = url.front() == '/' ? url : FolderOf(jadPath) + url;
+    if (FileExists(path)) return path;
+    break;
+  }
+  return beside;
+}
+
 bool CreateJAD(Context& ctx, const std::string& jarPath) {
   const std::string jar = Trim(jarPath);
   const std::string manifest = ctx.WorkDir() + "META-INF/MANIFEST.MF";

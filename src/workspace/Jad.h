@@ -9,6 +9,12 @@ namespace kov {
 /// The JAD path of a JAR path: trimmed, its last three characters replaced by "jad".
 std::string JadPathOf(const std::string& jarPath);
 
+/// The JAR a descriptor describes, for opening a JAD as its game: the local file its
+/// "MIDlet-Jar-URL" names, relative to the JAD's folder when it is relative; else (no such
+/// line, a web address, a file that is not there, a JAD that cannot be read) the JAR
+/// beside the JAD with its name.
+std::string JarNamedByJad(const std::string& jadPath);
+
 /// `CreateJAD`: writes, atomically, the JAD beside the JAR: the lines of WorkDir's
 /// META-INF/MANIFEST.MF, then "MIDlet-Jar-Size: " with the JAR's size (-1 when it cannot
 /// be read) and "MIDlet-Jar-URL: " with its file name, each line ended by CR LF. Answers

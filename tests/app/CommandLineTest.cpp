@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "support/TestSupport.h"
 
 namespace kov {
 namespace {
@@ -152,6 +153,35 @@ TEST(CommandLineTest, ReadsTheInputsOfABatchOfMany) {
     EXPECT_EQ(batch.jobs, c.jobs);
     EXPECT_EQ(IsBatchOfMany(batch), c.many);
   }
+}
+
+// "Open with" hands the window a descriptor: it opens the game the descriptor names.
+TEST(CommandLineTest, ADescriptorOpensTheJarItNames) {
+  const test::TempDir dir;
+  const std::string named = dir.Write("games/Race_176.jar", "PK");
+  const struct {
+    const char* name;
+    std::string url;  // the descriptor's MIDlet-Jar-URL line, or none
+    std::string jar;
+  } cases[] = {
+      {"a relative name", "MIDlet-Jar-URL: games/Race_176.jar", named},
+      {"an absolute path", "MIDlet-Jar-URL:" + named, named},
+      {"a web address", "MIDlet-Jar-URL: http://example.com/Race.jar", dir.Path() + "Race.jar"},
+      {"a file that is not there", "MIDlet-Jar-URL: games/x.jar", dir.Path() + "Race.jar"},
+      {"no URL", "", dir.Path() + "Race.jar"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string jad =
+        dir.Write("Race.jad", "MIDlet-Name: Race\r\n" + c.url + "\r\nMIDlet-Jar-Size: 2\r\n");
+    const CommandLine line = ParseCommandLine(std::vector<std::string>{"kov", jad});
+    EXPECT_EQ(line.window.jarPath, c.jar);
+    EXPECT_EQ(line.batch.jarPath, "");
+  }
+  // A descriptor that cannot be read still names the JAR beside it.
+  EXPECT_EQ(ParseCommandLine(std::vector<std::string>{"kov", dir.Path() + "none/Game.jad"})
+                .window.jarPath,
+            dir.Path() + "none/Game.jar");
 }
 
 TEST(CommandLineTest, UsageTextIsTheNineLinesOfTheSwitches) {

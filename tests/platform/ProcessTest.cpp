@@ -21,32 +21,8 @@
 namespace kov {
 namespace {
 
+using test::ScopedVariable;
 using test::TempDir;
-
-/// Sets an environment variable for one test and puts the old value back.
-class ScopedVariable {
- public:
-  ScopedVariable(std::string name, const std::string& value) : name_(std::move(name)) {
-    const char* old = std::getenv(name_.c_str());
-    if (old != nullptr) old_ = old;
-    had_ = old != nullptr;
-    ::setenv(name_.c_str(), value.c_str(), 1);
-  }
-  ~ScopedVariable() {
-    if (had_) {
-      ::setenv(name_.c_str(), old_.c_str(), 1);
-    } else {
-      ::unsetenv(name_.c_str());
-    }
-  }
-  ScopedVariable(const ScopedVariable&) = delete;
-  ScopedVariable& operator=(const ScopedVariable&) = delete;
-
- private:
-  std::string name_;
-  std::string old_;
-  bool had_ = false;
-};
 
 /// The processes other than this one whose environment holds KOV_TEST_RUN=token: a program
 /// started while the variable was set, and everything it started. A process that has ended

@@ -45,6 +45,22 @@ std::string TempDir::Write(const std::string& relative, const std::string& bytes
   return full.string();
 }
 
+ScopedVariable::ScopedVariable(std::string name, const std::string& value)
+    : name_(std::move(name)) {
+  const char* old = std::getenv(name_.c_str());
+  if (old != nullptr) old_ = old;
+  had_ = old != nullptr;
+  ::setenv(name_.c_str(), value.c_str(), 1);
+}
+
+ScopedVariable::~ScopedVariable() {
+  if (had_) {
+    ::setenv(name_.c_str(), old_.c_str(), 1);
+  } else {
+    ::unsetenv(name_.c_str());
+  }
+}
+
 std::string SourceDir() { return KOV_SOURCE_DIR; }
 std::string ProgramDir() { return KOV_PROGRAM_DIR; }
 std::string CorpusDir() { return KOV_CORPUS_DIR; }

@@ -29,6 +29,20 @@ class TempDir {
   std::string path_;
 };
 
+/// Sets an environment variable for one test and puts the old value back.
+class ScopedVariable {
+ public:
+  ScopedVariable(std::string name, const std::string& value);
+  ~ScopedVariable();
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  std::string name_;
+  std::string old_;
+  bool had_ = false;
+};
+
 /// Source tree, program folder of the build, and the shared corpus of real Java ME JARs.
 std::string SourceDir();
 std::string ProgramDir();

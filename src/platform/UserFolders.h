@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "platform/Context.h"
+
+namespace kov {
+
+/// Whether the program folder is one to leave alone: one this user cannot write, or one
+/// installed as PREFIX/lib/kov-pv/ with the launcher PREFIX/bin/kov beside it (a package's
+/// files are the package manager's, even for root).
+bool IsInstalledProgramFolder(const std::string& programDir);
+
+/// For an installed program folder, moves the work folders to the user's cache folder
+/// ($XDG_CACHE_HOME, else ~/.cache, then kov-pv/) and the settings to the user's
+/// configuration folder ($XDG_CONFIG_HOME, else ~/.config, then kov-pv/), making both, and
+/// copies the program's KOV.ini there as the user's first settings. A portable program
+/// folder stays as it is. Answers whether the user's folders are in use; throws KovError
+/// when they are needed and cannot be made.
+bool UseUserFolders(Context& context);
+
+}  // namespace kov
