@@ -32,12 +32,17 @@ std::string From(const std::string& line, std::size_t position) {
 }
 
 /// "key: value" from a key=value line: both parts trimmed; a line without "=" is all key.
+/// Byte-order marks at a key's start are dropped: the first key opens the saved file, where
+/// a mark would be read as the file's own and the key would change on the next load (and
+/// a phone would take it for part of the name).
 std::string AttributeLine(std::string_view row) {
+  constexpr std::string_view kBom = "\xEF\xBB\xBF";
   const std::size_t equals = row.find('=');
-  const std::string_view key = row.substr(0, equals);
+  std::string key = Trim(row.substr(0, equals));
+  while (key.starts_with(kBom)) key = Trim(std::string_view(key).substr(kBom.size()));
   const std::string_view value =
       equals == std::string_view::npos ? std::string_view() : row.substr(equals + 1);
-  return Trim(key) + ": " + Trim(value) + kCrLf;
+  return key + ": " + Trim(value) + kCrLf;
 }
 
 }  // namespace

@@ -88,6 +88,10 @@ TEST_F(ManifestTest, LoadAndSaveTableCases) {
        "A:  two blanks\r\nURL: http://x/y\r\nEmpty:\r\n",
        {"A= two blanks", "URL=http://x/y", "Empty="},
        "A: two blanks\r\nURL: http://x/y\r\nEmpty: \r\n\r\n"},
+      {"the file's byte-order mark is dropped on load, a key's own ones on save",
+       "\xEF\xBB\xBF\xEF\xBB\xBFMIDlet-Name: A\r\nX\r\n\xEF\xBB\xBF Key: v\r\n",
+       {"\xEF\xBB\xBFMIDlet-Name=A", "\xEF\xBB\xBF Key=v"},
+       "MIDlet-Name: A\r\nKey: v\r\n\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -103,6 +107,27 @@ TEST_F(ManifestTest, LoadAndSaveTableCases) {
     EXPECT_EQ(Manifest(), c.saved);
     EXPECT_THAT(ctx_.GetLog().Lines(), ElementsAre("29", "33", "34"));
   }
+}
+
+// Manifests the fuzzer found whose saved table changed when loaded and saved again.
+TEST_F(ManifestTest, SavingTheTableIsAFixedPointOnTheFuzzFindings) {
+  const std::string folder = test::SourceDir() + "/tests/fixtures/fuzz/ManifestFuzz/";
+  int inputs = 0;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    SCOPED_TRACE(entry.path().filename().string());
+    ++inputs;
+    // The input's first part is the manifest (see fuzz/ManifestFuzz.cpp).
+    const std::string bytes = ReadFileBytes(entry.path().string());
+    WriteManifest(bytes.substr(0, bytes.find("\n#-8<-#\n")));
+    std::vector<std::string> table;
+    ASSERT_TRUE(LoadManifestTable(ctx_, table));
+    SaveManifestTable(ctx_, table);
+    const std::string saved = Manifest();
+    ASSERT_TRUE(LoadManifestTable(ctx_, table));
+    SaveManifestTable(ctx_, table);
+    EXPECT_EQ(Manifest(), saved);
+  }
+  EXPECT_GT(inputs, 0) << "no inputs in " << folder;
 }
 
 TEST_F(ManifestTest, EditedRowsAreSavedTrimmed) {
