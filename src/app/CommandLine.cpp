@@ -4,6 +4,7 @@
 #include <charconv>
 #include <filesystem>
 
+#include "app/ShellActions.h"
 #include "platform/Mask.h"
 #include "workspace/Jad.h"
 
@@ -155,7 +156,13 @@ bool IsBatchOfMany(const BatchArguments& batch) {
 }
 
 CommandLine ParseCommandLine(std::span<const std::string> arguments) {
+  if (const auto adapt = ShellAdaptArguments(arguments)) return ParseCommandLine(*adapt);
   CommandLine line;
+  if (arguments.size() > 1 && arguments[1] == "/ShellExt") {
+    line.shellExt = true;
+    if (arguments.size() > 2) line.shellExtCommand = arguments[2];
+    return line;
+  }
   line.mode = ReadMode(arguments, line.noProgress);
   line.showUsage = arguments.size() > 1 && arguments[1] == "/?";
   for (std::size_t i = 1; i < arguments.size(); ++i) {

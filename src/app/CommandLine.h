@@ -52,6 +52,10 @@ struct CommandLine {
   bool showUsage = false;   ///< "/?" was argument 1
   bool showHelp = false;    ///< "--help" or "-h" was given: the help on standard output
   bool showVersion = false; ///< "--version" was given
+  /// "/ShellExt WHAT" as argument 1: "install" or "remove" the file managers' actions
+  /// (anything else is refused). "/ShellExt adapt" is read as the batch it stands for.
+  bool shellExt = false;
+  std::string shellExtCommand{};
   BatchArguments batch{};
   WindowArguments window{};
 };

@@ -8,6 +8,8 @@
 #include "app/Batch.h"
 #include "app/Help.h"
 #include "app/ManyJars.h"
+#include "app/ShellActions.h"
+#include "platform/Error.h"
 
 namespace kov {
 namespace {
@@ -66,6 +68,34 @@ int RunConsole(Context& context, const CommandLine& commandLine, bool hasDisplay
   return static_cast<int>(status);
 }
 
+/// "/ShellExt install" and "/ShellExt remove": the file managers' actions of the user.
+int RunShellExt(const Context& context, const std::string& command, const EntryStreams& streams) {
+  if (command != "install" && command != "remove") {
+    streams.err << "kov: /ShellExt takes install or remove" << (command.empty() ? "" : ", not ")
+                << command << '\n'
+                << std::flush;
+    return 1;
+  }
+  try {
+    const ShellFolders folders = UserShellFolders();
+    const bool install = command == "install";
+    const std::vector<std::string> paths =
+        install ? InstallShellActions(context, folders) : RemoveShellActions(folders);
+    for (const std::string& path : paths) {
+      streams.out << (install ? "written: " : "removed: ") << path << '\n';
+    }
+    streams.out << "kov: " << paths.size()
+                << (install ? " files of the file managers' actions written"
+                            : " files of the file managers' actions removed")
+                << '\n'
+                << std::flush;
+    return 0;
+  } catch (const KovError& error) {
+    streams.err << "kov: " << error.what() << '\n' << std::flush;
+    return 1;
+  }
+}
+
 }  // namespace
 
 bool HasDisplay(const char* display, const char* waylandDisplay, const char* qtPlatform) {
@@ -85,6 +115,7 @@ int RunEntry(Context& context, const CommandLine& commandLine, bool hasDisplay,
     streams.out << (commandLine.showHelp ? kHelpText : kVersionText) << std::flush;
     return 0;
   }
+  if (commandLine.shellExt) return RunShellExt(context, commandLine.shellExtCommand, streams);
   if (commandLine.showUsage) {
     if (hasDisplay && streams.usageBox) {
       streams.usageBox(kUsageText);

@@ -48,6 +48,14 @@ Main window:
   /CreateProfile         Open the main window to edit profiles.
   /?                     Show the short list of switches (in a box when there is a display).
 
+File managers:
+  /ShellExt install      Add, for this user, an action per profile to the context menus of
+                         Dolphin, Nautilus, Nemo and Thunar: "Pref NAME" (KOV.ini [ShellExt]),
+                         in a submenu "KOV PV" when TypeMenu=1. It adapts the chosen games
+                         into the folder NAME beside them. Saving the main window's settings
+                         or a profile rewrites installed actions.
+  /ShellExt remove       Remove those actions, and nothing else.
+
 Other options:
   -h, --help             Print this help and exit.
   --version              Print the version and exit.
@@ -67,6 +75,9 @@ Files:
   PROGRAM/Options.ini    The main window's options (the console batch never writes it).
   PROGRAM/temp/          The work folder, emptied by every run; games and outputs may not
                          lie in it.
+  ~/.config/kov-pv/      KOV.ini and Options.ini of an installed program (PREFIX/lib/kov-pv,
+                         or a folder the user cannot write); its work folder is
+                         ~/.cache/kov-pv/temp/ (XDG_CONFIG_HOME and XDG_CACHE_HOME apply).
   PROGRAM/map/, key/     The phones' key layouts, and the canvas classes with their
                          descriptors.
 )";

@@ -3,6 +3,7 @@
 #include <exception>
 #include <optional>
 
+#include "app/ShellActions.h"
 #include "catalog/Canvases.h"
 #include "catalog/CatalogFiles.h"
 #include "catalog/EnableRules.h"
@@ -191,6 +192,8 @@ void SaveNamedProfile(WindowModel& model) {
   SaveProfile(model,
               BelowProgramDir(model.context.ProgramDir(), "profile/") + model.profileName + ".jap");
   RefillNames(model);
+  // A new profile is a new action in the file managers, where they are installed.
+  RefreshShellActions(model.context);
 }
 
 void SaveProfileAs(WindowModel& model, const std::string& path) {

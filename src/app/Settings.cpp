@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "app/Profiles.h"
+#include "app/ShellActions.h"
 #include "catalog/ApiCatalogue.h"
 #include "catalog/Canvases.h"
 #include "catalog/CatalogFiles.h"
@@ -226,6 +227,8 @@ void FormDestroy(WindowModel& model) {
   if (saveAll) {
     IniWriteBool(KovIniPath(model), "ShellExt", "TypeMenu", model.typeMenu);
     IniWriteString(KovIniPath(model), "ShellExt", "Pref", model.pref);
+    // The file managers' actions show Pref and TypeMenu: installed ones follow them.
+    RefreshShellActions(model.context);
   }
 }
 

@@ -55,7 +55,8 @@ int main(int argc, char** argv) {
     // Only a run that shows a window loads the window face and with it the window
     // libraries: a console run without a display, or with "/NoProgress", maps none.
     const bool console = commandLine.mode == kov::RunMode::kConsole;
-    const bool asksForHelp = commandLine.showHelp || commandLine.showVersion;
+    const bool asksForHelp =
+        commandLine.showHelp || commandLine.showVersion || commandLine.shellExt;
     const bool wantsWindow =
         hasDisplay && !asksForHelp && (commandLine.showUsage || !console ||
                        (!commandLine.noProgress && !kov::IsBatchOfMany(commandLine.batch)));

@@ -11,11 +11,7 @@
 namespace fs = std::filesystem;
 
 namespace kov {
-namespace {
-
-/// $VARIABLE when it is an absolute path (the base directory rules ignore others), else
-/// the home folder's `fallback`; with "kov-pv/" after it.
-std::string UserFolder(const char* variable, const char* fallback) {
+std::string XdgFolder(const char* variable, const char* fallback) {
   const char* value = std::getenv(variable);
   std::string base;
   if (value != nullptr && value[0] == '/') {
@@ -29,10 +25,8 @@ std::string UserFolder(const char* variable, const char* fallback) {
     base = std::string(home) + "/" + fallback;
   }
   if (base.back() != '/') base += '/';
-  return base + "kov-pv/";
+  return base;
 }
-
-}  // namespace
 
 bool IsInstalledProgramFolder(const std::string& programDir) {
   if (access(programDir.c_str(), W_OK) != 0) return true;
@@ -44,8 +38,8 @@ bool IsInstalledProgramFolder(const std::string& programDir) {
 
 bool UseUserFolders(Context& context) {
   if (!IsInstalledProgramFolder(context.ProgramDir())) return false;
-  const std::string cache = UserFolder("XDG_CACHE_HOME", ".cache");
-  const std::string config = UserFolder("XDG_CONFIG_HOME", ".config");
+  const std::string cache = XdgFolder("XDG_CACHE_HOME", ".cache") + "kov-pv/";
+  const std::string config = XdgFolder("XDG_CONFIG_HOME", ".config") + "kov-pv/";
   for (const std::string& folder : {cache, config}) {
     if (!CreateFolders(folder)) throw KovError("Cannot create the folder " + folder);
   }

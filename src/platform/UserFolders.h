@@ -6,6 +6,11 @@
 
 namespace kov {
 
+/// A base folder of the user: $VARIABLE when it is an absolute path (the base directory
+/// rules ignore others), else HOME + "/" + `fallback`; ends with '/'. Throws KovError when
+/// neither names a folder.
+std::string XdgFolder(const char* variable, const char* fallback);
+
 /// Whether the program folder is one to leave alone: one this user cannot write, or one
 /// installed as PREFIX/lib/kov-pv/ with the launcher PREFIX/bin/kov beside it (a package's
 /// files are the package manager's, even for root).
