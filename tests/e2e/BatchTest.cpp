@@ -295,7 +295,7 @@ TEST_F(BatchTest, AGameThatSteersByGameActionsPlaysAsOnItsOwnPhone) {
     std::string layout;  ///< data/map file
     std::string model;   ///< its model name, as profiles name it
   };
-  for (const Target& target : {Target{"MotorolaNew", "Motorola (RAZR V3, ROKR, L6)"},
+  for (const Target& target : {Target{"MotorolaNew", "Motorola (T720, RAZR V3, ROKR, L6)"},
                                Target{"Siemens", "Siemens x65/x75"}}) {
     SCOPED_TRACE(target.layout);
     const std::string jar = Game("steer", "steer-" + target.layout + ".jar");
