@@ -5,6 +5,10 @@
 // matches as a regular-expression engine, without its cost per line.
 
 #include "classfile/JavaAsm.h"
+
+#include <cstdint>
+#include <limits>
+
 #include "classfile/NumConvert.h"
 
 namespace kov {
@@ -126,15 +130,20 @@ class Assembler {
     for (std::string_view value : values) {
       if (!IsHexOfWidth(value, 8)) return false;
     }
+    // high follows from the cases listed: low + cases - 1. A high outside the int range
+    // cannot be written: wrapped, it would turn the table into one of some four billion
+    // cases that swallows the instructions after it.
+    const std::int64_t cases = static_cast<std::int64_t>(values.size()) - 3;
+    const std::int64_t high = static_cast<std::int64_t>(HexToInt(values[1])) + cases - 1;
+    if (high < std::numeric_limits<std::int32_t>::min() ||
+        high > std::numeric_limits<std::int32_t>::max()) {
+      return false;
+    }
     out_ += table_.Entry(entry).Opcode;
     Pad();
-    // high follows from the cases listed: low + cases - 1.
-    const std::int64_t high =
-        (static_cast<std::int64_t>(HexToInt(values[1])) + static_cast<std::int64_t>(values.size()) -
-         4) & 0xFFFFFFFF;
     for (std::size_t i = 0; i < values.size(); ++i) {
       if (i == 2) {
-        out_ += HexOfWidth(high, 8);
+        out_ += HexOfWidth(high & 0xFFFFFFFF, 8);
       } else {
         out_ += values[i];
       }

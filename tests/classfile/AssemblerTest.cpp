@@ -52,6 +52,8 @@ TEST(AssemblerTest, EditsAndEdgeCases) {
        "AA000000" "00000024" "00000005" "00000006" "0000001C" "00000020"},
       {{"tableswitch, DEF:00000024, With:FFFFFFFF, to:00000000 ;"},
        "AA000000" "00000024" "FFFFFFFF" "FFFFFFFE"},
+      {{"tableswitch, def:00000024, with:7FFFFFFF, to:00000000, 0: 0000001C"},
+       "AA000000" "00000024" "7FFFFFFF" "7FFFFFFF" "0000001C"},
       // The padding is that of the new position.
       {{"nop", "lookupswitch, def:00000004, count:00000009, 00000001: 00000008"},
        "00AB0000" "00000004" "00000001" "00000001" "00000008"},
@@ -86,6 +88,12 @@ TEST(AssemblerTest, SyntaxErrorsStopWithTheEntryAndLineNumber) {
       {{"iinc, 01"}, "(" + std::to_string(EntryOf("iinc")) + ")Error in Sintaksis line 1"},
       {{"wide, 84, 0001"}, "(200)Error in Sintaksis line 1"},
       {{"wide, 15, 0100, 0000"}, "(200)Error in Sintaksis line 1"},
+      // A high beyond the int range would wrap into a table of billions of cases (found
+      // by the fuzzer: the instructions after it were read as its cases).
+      {{"tableswitch, def:00000003, with:80000000, to:00080011"},
+       "(199)Error in Sintaksis line 1"},
+      {{"tableswitch, def:00000024, with:7FFFFFFF, to:00000000, 0: 0000001C, 1: 00000020"},
+       "(199)Error in Sintaksis line 1"},
   };
   for (const auto& c : cases) {
     test::RecordingNotifier notifier;
