@@ -156,7 +156,13 @@ bool IsBatchOfMany(const BatchArguments& batch) {
 }
 
 CommandLine ParseCommandLine(std::span<const std::string> arguments) {
-  if (const auto adapt = ShellAdaptArguments(arguments)) return ParseCommandLine(*adapt);
+  if (const auto adapt = ShellAdaptArguments(arguments)) {
+    // Always a batch of many, whose result lines name every game with its outcome.
+    CommandLine line = ParseCommandLine(*adapt);
+    line.shellAction = true;
+    line.batch.jobsGiven = true;
+    return line;
+  }
   CommandLine line;
   if (arguments.size() > 1 && arguments[1] == "/ShellExt") {
     line.shellExt = true;

@@ -56,6 +56,8 @@ struct CommandLine {
   /// (anything else is refused). "/ShellExt adapt" is read as the batch it stands for.
   bool shellExt = false;
   std::string shellExtCommand{};
+  /// Read from "/ShellExt adapt": a file manager's action, whose results stay on screen.
+  bool shellAction = false;
   BatchArguments batch{};
   WindowArguments window{};
 };

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,8 @@
 #include "app/ManyJars.h"
 #include "app/ShellActions.h"
 #include "platform/Error.h"
+#include "platform/Files.h"
+#include "platform/Text.h"
 
 namespace kov {
 namespace {
@@ -49,8 +52,68 @@ class InterruptingNotifier : public Notifier {
   BatchConsole& console_;
 };
 
+/// Result lines ("STATUS<TAB>JAR<TAB>OUTPUT or first error") as people read them: the
+/// game's file name, then where it went or why not; other lines as they are.
+std::string ReadableResults(const std::string& results) {
+  std::string readable;
+  for (const std::string& line : SplitLines(results)) {
+    const std::size_t first = line.find('\t');
+    const std::size_t second = first == std::string::npos ? first : line.find('\t', first + 1);
+    if (second == std::string::npos) {
+      readable += line + "\n";
+      continue;
+    }
+    const std::string status = line.substr(0, first);
+    const std::string game = FileNameOf(line.substr(first + 1, second - first - 1));
+    const std::string detail = line.substr(second + 1);
+    const bool written = status == "0" || status == "5";
+    readable += game + (written ? " written to " : " not written: ") + detail + "\n";
+  }
+  return readable;
+}
+
+/// Passes every message on and keeps a copy of those shown without a question.
+class CollectingNotifier : public Notifier {
+ public:
+  CollectingNotifier(Notifier& inner, std::ostream& copies) : inner_(inner), copies_(copies) {}
+
+  void MessageBox(const std::string& text) override {
+    copies_ << text << '\n';
+    inner_.MessageBox(text);
+  }
+  void ShowMes(const std::string& message) override {
+    copies_ << message << '\n';
+    inner_.ShowMes(message);
+  }
+  std::string ShowWriteMes(const std::string& prompt, const std::string& initial) override {
+    return inner_.ShowWriteMes(prompt, initial);
+  }
+  std::string InputBox(const std::string& caption, const std::string& prompt,
+                       const std::string& initial) override {
+    return inner_.InputBox(caption, prompt, initial);
+  }
+
+ private:
+  Notifier& inner_;
+  std::ostream& copies_;
+};
+
 int RunConsole(Context& context, const CommandLine& commandLine, bool hasDisplay,
                const EntryStreams& streams) {
+  if (commandLine.shellAction && hasDisplay && streams.usageBox) {
+    // Started from a file manager, nobody reads standard output: the result lines stay on
+    // screen until the user closes them.
+    std::ostringstream results;
+    Notifier& notifier = context.GetNotifier();
+    CollectingNotifier collecting(notifier, results);
+    context.SetNotifier(collecting);
+    const int status =
+        RunBatchOfMany(context, commandLine.batch, results, streams.err, false, false);
+    context.SetNotifier(notifier);
+    streams.out << results.str() << std::flush;
+    streams.usageBox(ReadableResults(results.str()));
+    return status;
+  }
   if (IsBatchOfMany(commandLine.batch)) {
     return RunBatchOfMany(context, commandLine.batch, streams.out, streams.err,
                           !commandLine.noProgress, streams.errIsTerminal);

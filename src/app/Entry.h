@@ -28,7 +28,8 @@ struct EntryStreams {
   /// Runs the batch with the console window and answers the exit status; empty in a build
   /// without windows. Used when a display exists and "/NoProgress" is not given.
   std::function<int(const BatchArguments&)> consoleWindow{};
-  /// Shows the usage in a message box and waits; empty in a build without windows.
+  /// Shows a text in a message box and waits (the usage, or the results of a file
+  /// manager's action); empty in a build without windows.
   std::function<void(std::string_view)> usageBox{};
   /// Runs the windowed or the profile-editing mode and answers the exit status; empty in a
   /// build without windows, and where no window is to be shown.

@@ -52,8 +52,9 @@ File managers:
   /ShellExt install      Add, for this user, an action per profile to the context menus of
                          Dolphin, Nautilus, Nemo and Thunar: "Pref NAME" (KOV.ini [ShellExt]),
                          in a submenu "KOV PV" when TypeMenu=1. It adapts the chosen games
-                         into the folder NAME beside them. Saving the main window's settings
-                         or a profile rewrites installed actions.
+                         into the folder NAME beside them and lists the results in a box.
+                         Saving the main window's settings or a profile rewrites installed
+                         actions.
   /ShellExt remove       Remove those actions, and nothing else.
 
 Other options:

@@ -58,8 +58,9 @@ int main(int argc, char** argv) {
     const bool asksForHelp =
         commandLine.showHelp || commandLine.showVersion || commandLine.shellExt;
     const bool wantsWindow =
-        hasDisplay && !asksForHelp && (commandLine.showUsage || !console ||
-                       (!commandLine.noProgress && !kov::IsBatchOfMany(commandLine.batch)));
+        hasDisplay && !asksForHelp &&
+        (commandLine.showUsage || !console || commandLine.shellAction ||
+         (!commandLine.noProgress && !kov::IsBatchOfMany(commandLine.batch)));
     std::unique_ptr<kov::Module> face = wantsWindow ? LoadWindowFace(context.ProgramDir()) : nullptr;
     if (face) {
       auto* runBatch = Entry<decltype(kov_window_run_batch)>(*face, "kov_window_run_batch");

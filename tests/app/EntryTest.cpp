@@ -147,5 +147,41 @@ TEST_F(EntryTest, WindowModesNeedADisplay) {
   EXPECT_TRUE(notifier_.boxes.empty());
 }
 
+// A file manager's action shows its results in a box that waits, with a display: the result
+// lines, or what stopped the batch before any game; they go to standard output as well.
+TEST_F(EntryTest, AFileManagersActionKeepsItsResultsOnScreen) {
+  const std::string game = folder_.Path() + "games/Race.jar";
+  const std::string profile = folder_.Write("Phone.jap", "[General]\n");
+  const struct {
+    std::string profile;
+    int status;
+    std::string line;   // on standard output
+    std::string shown;  // in the box
+  } cases[] = {
+      {profile, 4, "4\t" + game + "\tFile not found!\n", "Race.jar not written: File not found!\n"},
+      {folder_.Path() + "none.jap", 3, "Profile not found!\n", "Profile not found!\n"},
+  };
+  for (const auto& c : cases) {
+    for (const bool hasDisplay : {true, false}) {
+      SCOPED_TRACE(c.shown + (hasDisplay ? " with a display" : ""));
+      std::ostringstream out;
+      std::ostringstream err;
+      EntryStreams streams{out, err};
+      std::string box;
+      streams.usageBox = [&](std::string_view text) { box = text; };
+      const std::vector<std::string> arguments{"kov", "/ShellExt", "adapt", c.profile, game};
+      EXPECT_EQ(RunEntry(context_, ParseCommandLine(arguments), hasDisplay, streams), c.status);
+      if (hasDisplay) {
+        EXPECT_EQ(box.substr(0, c.shown.size()), c.shown);
+      } else {
+        EXPECT_EQ(box, "");
+      }
+      if (c.status == 4 || hasDisplay) {
+        EXPECT_EQ(out.str().substr(0, c.line.size()), c.line);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kov

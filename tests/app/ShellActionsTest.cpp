@@ -30,9 +30,11 @@ TEST(ShellActionsTest, AnActionsCommandLineIsTheBatchIntoAFolderBesideTheGames) 
 
   const CommandLine one = ParseCommandLine(
       std::vector<std::string>{"kov", "/ShellExt", "adapt", "/p/N.jap", "/g/x.jar"});
-  EXPECT_EQ(one.batch.jarPath, "/g/x.jar");
+  EXPECT_EQ(one.batch.inputs, std::vector<std::string>{"/g/x.jar"});
   EXPECT_EQ(one.batch.saveTo, "/g/N/");
-  EXPECT_FALSE(IsBatchOfMany(one.batch));
+  // One game too gets its result line.
+  EXPECT_TRUE(IsBatchOfMany(one.batch));
+  EXPECT_TRUE(one.shellAction);
 
   const CommandLine install =
       ParseCommandLine(std::vector<std::string>{"kov", "/ShellExt", "install"});
