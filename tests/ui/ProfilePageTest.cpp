@@ -69,7 +69,10 @@ TEST_F(ProfilePageTest, ProfileModeShowsTheProfilePageInPlaceOfGeneralAndManifes
   EXPECT_EQ(Find<QPushButton>("profileSaveAs")->text(), "Save as");
   EXPECT_EQ(Find<QPushButton>("profileExit")->text(), "Exit");
   EXPECT_THAT(Listed(),
-              UnorderedElementsAre("Nokia176x220", "SonyEricsson240x320", "Touch240x400"));
+              UnorderedElementsAre("Motorola176x220", "Nokia128x128", "Nokia176x208",
+                                   "Nokia176x220", "Nokia240x320", "Nokia320x240",
+                                   "Samsung128x160", "Siemens132x176", "SonyEricsson240x320",
+                                   "Touch240x400", "Touch360x640", "Touch480x800"));
 }
 
 TEST_F(ProfilePageTest, NameFieldRefusesFileNameCharactersAndSaveNeedsAName) {
