@@ -1,13 +1,10 @@
 #include "app/ManyJars.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <regex>
@@ -18,6 +15,7 @@
 #include "app/Batch.h"
 #include "platform/Files.h"
 #include "platform/Notifier.h"
+#include "platform/Process.h"
 #include "platform/Progress.h"
 
 namespace fs = std::filesystem;
@@ -89,8 +87,7 @@ class FirstMessage : public Notifier {
 void RemoveStaleWorkFolders(const std::string& stateDir) {
   static const std::regex kName(R"(temp-([0-9]{1,9})-[0-9]{1,4}(\.lock)?)");
   std::error_code error;
-  for (fs::directory_iterator it(stateDir, error), end; !error && it != end;
-       it.increment(error)) {
+  for (fs::directory_iterator it(stateDir, error), end; !error && it != end; it.increment(error)) {
     const std::string name = it->path().filename().string();
     std::smatch match;
     if (!std::regex_match(name, match, kName)) continue;
@@ -111,10 +108,10 @@ struct Run {
   BatchArguments arguments;
 };
 
-/// The child: one batch over one JAR, in its own work folder; its result goes down the
-/// pipe as the first message raised, its status is the exit status.
-[[noreturn]] void RunChild(Context& context, const Run& run, const std::string& workFolder,
-                           int pipe) {
+/// The child: one batch over one JAR, in its own work folder; it says its result (the
+/// first message raised) and answers its status.
+int RunChild(Context& context, const Run& run, const std::string& workFolder,
+             const std::function<void(std::string_view)>& say) {
   FirstMessage message;
   NullProgress progress;
   context.SetWorkFolderName(workFolder);
@@ -129,29 +126,8 @@ struct Run {
   } catch (const std::exception& error) {
     text = error.what();
   }
-  const std::size_t size = std::min<std::size_t>(text.size(), 2048);
-  for (std::size_t written = 0; written < size;) {
-    const ssize_t n = write(pipe, text.data() + written, size - written);
-    if (n <= 0) break;
-    written += static_cast<std::size_t>(n);
-  }
-  _exit(status);
-}
-
-std::string ReadAll(int fd) {
-  std::string text;
-  char buffer[4096];
-  for (;;) {
-    const ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n > 0) {
-      text.append(buffer, static_cast<std::size_t>(n));
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else {
-      break;
-    }
-  }
-  return text;
+  say(std::string_view(text).substr(0, 2048));
+  return status;
 }
 
 int DefaultJobs() {
@@ -199,10 +175,14 @@ std::vector<JarOfMany> CollectJars(const std::vector<std::string>& inputs,
 int WorstStatus(const std::vector<int>& statuses) {
   const auto rank = [](int status) {
     switch (status) {
-      case 0: return 0;
-      case static_cast<int>(BatchStatus::kLogNotWritten): return 1;
-      case static_cast<int>(BatchStatus::kJarNotFound): return 2;
-      default: return 3;
+      case 0:
+        return 0;
+      case static_cast<int>(BatchStatus::kLogNotWritten):
+        return 1;
+      case static_cast<int>(BatchStatus::kJarNotFound):
+        return 2;
+      default:
+        return 3;
     }
   };
   int worst = 0;
@@ -298,7 +278,7 @@ int RunBatchOfMany(Context& context, const BatchArguments& arguments, std::ostre
     int slot;
     int pipe;
   };
-  std::map<pid_t, Child> children;
+  std::map<long, Child> children;
   std::vector<int> freeSlots;
   for (int slot = jobs; slot >= 1; --slot) freeSlots.push_back(slot);
   std::size_t next = 0;
@@ -307,41 +287,27 @@ int RunBatchOfMany(Context& context, const BatchArguments& arguments, std::ostre
   while (next < runs.size() || !children.empty()) {
     while (next < runs.size() && !freeSlots.empty()) {
       const Run& run = runs[next];
-      int ends[2];
-      if (pipe(ends) != 0) return refuse("cannot start a run: no pipe");
       const int slot = freeSlots.back();
       const std::string workFolder = prefix + std::to_string(slot) + "/";
-      const pid_t pid = fork();
-      if (pid == 0) {
-        close(ends[0]);
-        RunChild(context, run, workFolder, ends[1]);
-      }
-      close(ends[1]);
-      if (pid < 0) {
-        close(ends[0]);
-        if (children.empty()) return refuse("cannot start a run: no process");
+      const std::optional<ChildProcess> started =
+          StartChild([&](const std::function<void(std::string_view)>& say) {
+            return RunChild(context, run, workFolder, say);
+          });
+      if (!started) {
+        if (children.empty()) return refuse("cannot start a run: no process or pipe");
         break;  // the runs still going free a place
       }
       freeSlots.pop_back();
-      children.emplace(pid, Child{&run, slot, ends[0]});
+      children.emplace(started->pid, Child{&run, slot, started->pipe});
       ++next;
     }
-    int raw = 0;
-    const pid_t pid = waitpid(-1, &raw, 0);
-    if (pid < 0) {
-      if (errno == EINTR) continue;
-      break;
-    }
-    const auto child = children.find(pid);
+    const std::optional<ChildEnd> ended = WaitForAnyChild();
+    if (!ended) break;
+    const auto child = children.find(ended->pid);
     if (child == children.end()) continue;
-    std::string detail = ReadAll(child->second.pipe);
-    close(child->second.pipe);
-    int status = static_cast<int>(BatchStatus::kFailed);
-    if (WIFEXITED(raw)) {
-      status = WEXITSTATUS(raw);
-    } else if (WIFSIGNALED(raw)) {
-      detail = "The run ended with signal " + std::to_string(WTERMSIG(raw));
-    }
+    std::string detail = ReadPipeToEnd(child->second.pipe);
+    int status = ended->signaled ? static_cast<int>(BatchStatus::kFailed) : ended->code;
+    if (ended->signaled) detail = "The run ended with signal " + std::to_string(ended->code);
     const std::string workFolder = prefix + std::to_string(child->second.slot);
     // A run that ended early may have left its work; the next run of the slot starts clean.
     DeleteTree(context.StateDir() + workFolder + "/");
@@ -363,9 +329,10 @@ int RunBatchOfMany(Context& context, const BatchArguments& arguments, std::ostre
 
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  const std::size_t written = static_cast<std::size_t>(std::count_if(
-      statuses.begin(), statuses.end(),
-      [](int s) { return s == 0 || s == static_cast<int>(BatchStatus::kLogNotWritten); }));
+  const std::size_t written =
+      static_cast<std::size_t>(std::count_if(statuses.begin(), statuses.end(), [](int s) {
+        return s == 0 || s == static_cast<int>(BatchStatus::kLogNotWritten);
+      }));
   if (progress && errIsTerminal) err << '\n' << std::flush;
   char rate[64];
   std::snprintf(rate, sizeof rate, "%.2f s (%.1f JARs per second)", seconds,

@@ -1,7 +1,5 @@
 #include "app/ShellActions.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <filesystem>
 
@@ -145,8 +143,12 @@ void WriteShellFile(const ShellFile& file) {
     throw KovError("Cannot create the folder " + FolderOf(file.path));
   }
   WriteFileAtomic(file.path, file.bytes);
-  if (file.executable && ::chmod(file.path.c_str(), 0755) != 0) {
-    throw KovError("Cannot make " + file.path + " executable");
+  if (file.executable) {
+    std::error_code error;
+    fs::permissions(file.path,
+                    fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
+                    fs::perm_options::add, error);
+    if (error) throw KovError("Cannot make " + file.path + " executable: " + error.message());
   }
 }
 

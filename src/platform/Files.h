@@ -68,6 +68,10 @@ void WriteFileAtomic(const std::string& path, std::string_view bytes);
 /// This process's id.
 long CurrentProcessId();
 
+/// Writes all the bytes to a new file at path, which must not exist (never replacing one
+/// that appeared meanwhile); answers "" or the cause of the failure.
+std::string WriteNewFile(const std::string& path, std::string_view bytes);
+
 /// Whether a process with this id runs on this machine (one of another user counts).
 bool ProcessIsRunning(long pid);
 

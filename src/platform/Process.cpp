@@ -164,4 +164,61 @@ std::string FindProgram(const std::string& name) {
   }
 }
 
+std::optional<ChildProcess> StartChild(
+    const std::function<int(const std::function<void(std::string_view)>& say)>& work) {
+  int ends[2];
+  if (pipe(ends) != 0) return std::nullopt;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(ends[0]);
+    const int out = ends[1];
+    const auto say = [out](std::string_view text) {
+      for (std::size_t written = 0; written < text.size();) {
+        const ssize_t n = write(out, text.data() + written, text.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        written += static_cast<std::size_t>(n);
+      }
+    };
+    // The child shares the parent's buffers and handlers: it leaves without running them.
+    _exit(work(say));
+  }
+  close(ends[1]);
+  if (pid < 0) {
+    close(ends[0]);
+    return std::nullopt;
+  }
+  return ChildProcess{pid, ends[0]};
+}
+
+std::optional<ChildEnd> WaitForAnyChild() {
+  while (true) {
+    int raw = 0;
+    const pid_t pid = waitpid(-1, &raw, 0);
+    if (pid < 0) {
+      if (errno == EINTR) continue;
+      return std::nullopt;
+    }
+    if (WIFSIGNALED(raw)) return ChildEnd{pid, true, WTERMSIG(raw)};
+    if (WIFEXITED(raw)) return ChildEnd{pid, false, WEXITSTATUS(raw)};
+  }
+}
+
+std::string ReadPipeToEnd(int pipe) {
+  std::string text;
+  char buffer[4096];
+  while (true) {
+    const ssize_t n = read(pipe, buffer, sizeof buffer);
+    if (n > 0) {
+      text.append(buffer, static_cast<std::size_t>(n));
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      break;
+    }
+  }
+  close(pipe);
+  return text;
+}
+
 }  // namespace kov

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kov {
@@ -25,5 +28,31 @@ ExternalResult RunExternal(const std::string& program, const std::vector<std::st
 /// The full path of a program: the path itself when it names an executable file, else the
 /// first executable of that name on PATH; empty when there is none.
 std::string FindProgram(const std::string& name);
+
+/// A copy of this process running one piece of work: its id, and the read end of the pipe
+/// on which the work says what it has to say.
+struct ChildProcess {
+  long pid = -1;
+  int pipe = -1;
+};
+
+/// Starts a copy of this process (fork) that runs `work` and ends, without returning here,
+/// with the status `work` answers; what `work` passes to its `say` argument reaches the
+/// parent through ChildProcess::pipe. Nothing when no process or pipe could be made.
+std::optional<ChildProcess> StartChild(
+    const std::function<int(const std::function<void(std::string_view)>& say)>& work);
+
+/// How a child ended: its exit status, or the signal that ended it.
+struct ChildEnd {
+  long pid = -1;
+  bool signaled = false;
+  int code = 0;  ///< the exit status, or the signal's number when signaled
+};
+
+/// Waits for any child of this process to end; nothing when none is left.
+std::optional<ChildEnd> WaitForAnyChild();
+
+/// Reads a child's pipe to its end and closes it.
+std::string ReadPipeToEnd(int pipe);
 
 }  // namespace kov

@@ -1,7 +1,5 @@
 #include "workspace/Archive.h"
 
-#include <fcntl.h>
-#include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
@@ -375,22 +373,6 @@ bool ReadBack(zip_source_t* source, std::string& bytes, zip_error_t& error) {
   if (!read) zip_error_set(&error, zip_error_code_zip(zip_source_error(source)), 0);
   zip_source_close(source);
   return read;
-}
-
-/// Writes all the bytes to a new file at path (which must not exist).
-std::string WriteNewFile(const std::string& path, const std::string& bytes) {
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) return std::strerror(errno);
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    written += static_cast<std::size_t>(n);
-  }
-  const std::string problem = written == bytes.size() ? std::string() : std::strerror(errno);
-  if (close(fd) != 0 && problem.empty()) return std::strerror(errno);
-  return problem;
 }
 
 /// Writes the archive at path; problems name jarPath, the file the user asked for. The

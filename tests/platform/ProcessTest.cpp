@@ -1,6 +1,5 @@
-#include "platform/Process.h"
-
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,11 +10,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/Files.h"
+#include "platform/Process.h"
 #include "support/TestSupport.h"
 
 namespace kov {
@@ -173,6 +174,36 @@ TEST(ProcessTest, FindProgramSearchesPathForBareNames) {
   EXPECT_EQ(FindProgram(dir.Path() + "kovplain"), "");
   EXPECT_EQ(FindProgram(dir.Path() + "missing"), "");
   EXPECT_EQ(FindProgram(""), "");
+}
+
+// A copy of this process says its result down the pipe and ends with its status; one
+// ended by a signal is told apart.
+TEST(ProcessTest, AChildSaysWhatItHasToSayAndEndsWithItsStatus) {
+  const std::optional<ChildProcess> talker =
+      StartChild([](const std::function<void(std::string_view)>& say) {
+        say("written to ");
+        say("out/Game.jar");
+        return 5;
+      });
+  ASSERT_TRUE(talker.has_value());
+  const std::optional<ChildProcess> killed =
+      StartChild([](const std::function<void(std::string_view)>&) {
+        raise(SIGKILL);
+        return 0;
+      });
+  ASSERT_TRUE(killed.has_value());
+  std::map<long, ChildEnd> ends;
+  for (int i = 0; i < 2; ++i) {
+    const std::optional<ChildEnd> end = WaitForAnyChild();
+    ASSERT_TRUE(end.has_value());
+    ends[end->pid] = *end;
+  }
+  EXPECT_FALSE(ends[talker->pid].signaled);
+  EXPECT_EQ(ends[talker->pid].code, 5);
+  EXPECT_EQ(ReadPipeToEnd(talker->pipe), "written to out/Game.jar");
+  EXPECT_TRUE(ends[killed->pid].signaled);
+  EXPECT_EQ(ends[killed->pid].code, SIGKILL);
+  EXPECT_EQ(ReadPipeToEnd(killed->pipe), "");
 }
 
 }  // namespace
