@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -231,19 +232,35 @@ bool CopyReplace(const std::string& from, const std::string& to) {
 }
 
 std::string ReadFileBytes(const std::string& path) {
-  std::error_code error;
-  std::ifstream in(path, std::ios::binary);
-  if (!in || fs::is_directory(path, error)) {
-    throw KovError("Cannot open file \"" + path + "\": " + strerror(errno ? errno : ENOENT));
+  // One open and one fstat: every step reads the work folder's files, and a lookup of the
+  // path per question would cost more than the read of a small class.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw KovError("Cannot open file \"" + path + "\": " + strerror(errno));
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    const int cause = S_ISDIR(info.st_mode) ? EISDIR : errno;
+    close(fd);
+    throw KovError("Cannot open file \"" + path + "\": " + strerror(cause));
   }
   std::string data;
-  const auto size = fs::file_size(path, error);
-  if (!error) data.reserve(size);
+  if (info.st_size > 0) data.reserve(static_cast<std::size_t>(info.st_size));
   char buffer[1 << 16];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    data.append(buffer, static_cast<std::size_t>(in.gcount()));
+  while (true) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+      data.append(buffer, static_cast<std::size_t>(n));
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      if (n < 0) {
+        const int cause = errno;
+        close(fd);
+        throw KovError("Cannot read file \"" + path + "\": " + strerror(cause));
+      }
+      break;
+    }
   }
-  if (in.bad()) throw KovError("Cannot read file \"" + path + "\"");
+  close(fd);
   return data;
 }
 
