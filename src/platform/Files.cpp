@@ -231,6 +231,20 @@ bool CopyReplace(const std::string& from, const std::string& to) {
   return fs::copy_file(from, to, fs::copy_options::overwrite_existing, error) && !error;
 }
 
+bool ReadToEnd(int fd, std::string& data) {
+  char buffer[1 << 16];
+  while (true) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+      data.append(buffer, static_cast<std::size_t>(n));
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      return n == 0;
+    }
+  }
+}
+
 std::string ReadFileBytes(const std::string& path) {
   // One open and one fstat: every step reads the work folder's files, and a lookup of the
   // path per question would cost more than the read of a small class.
@@ -244,21 +258,10 @@ std::string ReadFileBytes(const std::string& path) {
   }
   std::string data;
   if (info.st_size > 0) data.reserve(static_cast<std::size_t>(info.st_size));
-  char buffer[1 << 16];
-  while (true) {
-    const ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n > 0) {
-      data.append(buffer, static_cast<std::size_t>(n));
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else {
-      if (n < 0) {
-        const int cause = errno;
-        close(fd);
-        throw KovError("Cannot read file \"" + path + "\": " + strerror(cause));
-      }
-      break;
-    }
+  if (!ReadToEnd(fd, data)) {
+    const int cause = errno;
+    close(fd);
+    throw KovError("Cannot read file \"" + path + "\": " + strerror(cause));
   }
   close(fd);
   return data;

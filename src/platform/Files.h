@@ -68,6 +68,9 @@ void WriteFileAtomic(const std::string& path, std::string_view bytes);
 /// This process's id.
 long CurrentProcessId();
 
+/// Appends what an open descriptor holds up to its end; false on a read error (errno set).
+bool ReadToEnd(int fd, std::string& data);
+
 /// Writes all the bytes to a new file at path, which must not exist (never replacing one
 /// that appeared meanwhile); answers "" or the cause of the failure.
 std::string WriteNewFile(const std::string& path, std::string_view bytes);

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <thread>
 
+#include "platform/Files.h"
+
 extern char** environ;
 
 namespace kov {
@@ -206,17 +208,7 @@ std::optional<ChildEnd> WaitForAnyChild() {
 
 std::string ReadPipeToEnd(int pipe) {
   std::string text;
-  char buffer[4096];
-  while (true) {
-    const ssize_t n = read(pipe, buffer, sizeof buffer);
-    if (n > 0) {
-      text.append(buffer, static_cast<std::size_t>(n));
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else {
-      break;
-    }
-  }
+  ReadToEnd(pipe, text);  // a child that could not say all has said what came through
   close(pipe);
   return text;
 }
