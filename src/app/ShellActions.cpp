@@ -242,8 +242,8 @@ std::vector<ShellFile> ShellActionFiles(
     ours += "\t<unique-id>kov-pv-" + std::to_string(i) + "</unique-id>\n\t<command>" +
             XmlEscaped(ShellQuoted(kov) + " /ShellExt adapt " + ShellQuoted(path) + " %F") +
             "</command>\n\t<description>Adapt the chosen games with the profile " +
-            XmlEscaped(name) + " (" + std::string(kMarker) +
-            ")</description>\n\t<patterns>*.jar;*.JAR</patterns>\n\t<other-files/>\n</action>\n";
+            XmlEscaped(name) +
+            "</description>\n\t<patterns>*.jar;*.JAR</patterns>\n\t<other-files/>\n</action>\n";
   }
   thunar.insert(close, ours);
   files.push_back({ThunarPath(folders), thunar, false});
