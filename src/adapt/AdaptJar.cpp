@@ -19,6 +19,7 @@
 #include "classfile/JavaAsm.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
+#include "platform/HeldFiles.h"
 #include "workspace/Archive.h"
 #include "workspace/Backup.h"
 #include "workspace/Jad.h"
@@ -70,6 +71,7 @@ void WriteAddedFiles(Context& ctx, const AdaptOptions& options) {
     throw KovError("The user file name '" + ext.FName + "' names no file inside the JAR");
   }
   const std::string target = ctx.WorkDir() + below;
+  ForgetWorkFile(ctx, target);
   if (FileExists(target) && options.AddFileOverwrite) DeleteOneFile(target);
   if (FileExists(target)) return;
   CreateFolders(FolderOf(target));
@@ -128,6 +130,7 @@ void AddHelperClasses(WindowModel& model, CanvasKind kind, const ScreenInputs& s
   const std::string keyDir = ctx.ProgramDir() + "key/";
   if (kind == CanvasKind::kGameCanvas) {
     CreateFolders(folder + "game/");
+    ForgetWorkFile(ctx, folder + "game/GAMECANVAS.class");
     // A JAR whose classes name GAMECANVAS is broken without it: stop rather than pack it.
     if (!CopyReplace(keyDir + "GC.class", folder + "game/GAMECANVAS.class")) {
       throw KovError("Cannot copy " + keyDir + "GC.class");
@@ -139,6 +142,7 @@ void AddHelperClasses(WindowModel& model, CanvasKind kind, const ScreenInputs& s
   }
   const WindowModel::CanvasEntry& canvas = model.canvases[static_cast<std::size_t>(selected)];
   const std::string fullCn = folder + "FullCn.class";
+  ForgetWorkFile(ctx, fullCn);
   if (!CopyReplace(keyDir + canvas.fName, fullCn)) {
     throw KovError("Cannot copy " + keyDir + canvas.fName);
   }
@@ -240,6 +244,10 @@ bool AdaptJar(WindowModel& model, AdaptOutcome* outcome) {
   const bool keysActive = !o.NoKey && !LayoutsEqual(sourceCodes, targetCodes);
   ctx.LogMessage(50);
 
+  // The class steps work on the files held in memory, each file read once; they are
+  // written, each once, before the packing reads them.
+  HoldWorkFiles held(ctx);
+
   // Renames, added files, manifest lines.
   const CanvasKind kind = RenameCanvases(ctx, model.classList, keysActive);
   // The vendor rename deletes the vendor folder: its classes are no longer in the JAR.
@@ -270,6 +278,7 @@ bool AdaptJar(WindowModel& model, AdaptOutcome* outcome) {
   if (o.ImageReSize) ResizeImages(ctx, model.images, screen.tW, screen.sW, screen.tH, screen.sH);
   ctx.LogMessage(74);
   if (o.PNGOptimize) OptimizePngs(ctx, model.images);
+  held.Flush();
   progress.SetOverall(95);
 
   // The new JAR; the input is backed up only once the new JAR is complete.

@@ -8,6 +8,7 @@
 #include "classfile/ClassLayout.h"
 #include "classfile/NumConvert.h"
 #include "platform/Files.h"
+#include "platform/HeldFiles.h"
 
 namespace kov {
 
@@ -40,7 +41,7 @@ bool StripScreenMethods(Context& context, const std::string& path) {
 }
 
 bool FixNokiaCanvas(Context& context, const std::string& path) {
-  const std::string bytes = ReadFileBytes(path);
+  const std::string bytes = ReadWorkFile(context, path);
   context.GetProgress().SetStepMax(static_cast<std::int64_t>(bytes.size()));
   std::string fixed;
   {
@@ -54,7 +55,7 @@ bool FixNokiaCanvas(Context& context, const std::string& path) {
     }
     fixed = edit.Bytes();
   }
-  WriteFileAtomic(path, fixed);
+  WriteWorkFile(context, path, std::move(fixed));
   context.GetProgress().Pump();
   return true;
 }

@@ -1,7 +1,6 @@
 #include "adapt/CoordinatePairs.h"
 
 #include <algorithm>
-#include <fstream>
 #include <optional>
 
 #include "classfile/ClassFile.h"
@@ -9,6 +8,7 @@
 #include "classfile/NumConvert.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
+#include "platform/HeldFiles.h"
 #include "platform/Mask.h"
 
 namespace kov {
@@ -179,21 +179,21 @@ bool PairsInMethods(Context& context, const std::string& path, const ScreenInput
 
 bool PairsInFile(Context& context, const std::string& path, const ScreenInputs& screen,
                  const std::vector<ScreenMask>& masks, WrittenBytes* written) {
-  std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
-  if (!file) throw KovError("Cannot open file \"" + path + "\"");
-  const std::string original = StreamToHex(file);
+  const std::string file = ReadWorkFile(context, path);
+  const std::vector<std::uint8_t> starts = InstructionStarts(ClassLayout::Read(file, path));
+  const std::string original = BytesToHex(file);
   std::string t = original;
   std::string s = t;
   const std::string name = FileNameOf(path);
   std::set<std::size_t> bytes;
   const std::vector<TakenPair> taken =
-      MatchCoordinatePairs(t, s, InstructionStartsOfFile(original, path), masks, screen, bytes);
+      MatchCoordinatePairs(t, s, starts, masks, screen, bytes);
   for (const TakenPair& pair : taken) {
     context.LogMessage(43, std::to_string(pair.first), pair.text, name,
                        Hex4(static_cast<long long>(pair.offset)), masks[pair.mask].name);
   }
   if (written) written->file.insert(bytes.begin(), bytes.end());
-  if (t != original && !HexToStream(t, file)) context.LogMessage(48, name);
+  if (t != original && !WriteBackHex(context, path, t)) context.LogMessage(48, name);
   return !taken.empty();
 }
 

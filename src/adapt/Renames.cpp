@@ -12,6 +12,7 @@
 #include "classfile/ClassLayout.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
+#include "platform/HeldFiles.h"
 
 namespace kov {
 
@@ -117,10 +118,10 @@ CanvasKind RenameVendor(Context& context, const std::vector<std::string>& classL
     // class is renamed, one named like a canvas too: it would otherwise still name the
     // deleted classes.
     if (path.find("vuzevuvad") == std::string::npos && !InVendorFolder(path, workDir)) {
-      const std::string original = ReadFileBytes(path);
+      const std::string original = ReadWorkFile(context, path);
       std::string data = original;
       ApplyRows(context, VendorRows(), keysActive, path, data, kind);
-      if (data != original) WriteFileAtomic(path, data);
+      if (data != original) WriteWorkFile(context, path, std::move(data));
     }
     ReportProgress(context, i + 1, classList.size());
   }
@@ -278,7 +279,7 @@ CanvasKind RenamePlatform(Context& context, const std::vector<std::string>& clas
   std::vector<ClassNames> names(classList.size());
   for (std::size_t i = 0; i < classList.size(); ++i) {
     if (classList[i].find("vuzevuvad") != std::string::npos) continue;
-    files[i] = ReadFileBytes(classList[i]);
+    files[i] = ReadWorkFile(context, classList[i]);
     names[i] = ReadClassNames(*files[i]);
     context.GetProgress().Pump();
   }
@@ -303,7 +304,7 @@ CanvasKind RenamePlatform(Context& context, const std::vector<std::string>& clas
       EditClass(data, classList[i], names[i],
                 root == roots.end() ? std::string_view() : root->second, keysActive);
       LogPlatformRows(context, classList[i], original, data, keyRowsMet, kind);
-      if (data != original) WriteFileAtomic(classList[i], data);
+      if (data != original) WriteWorkFile(context, classList[i], std::move(data));
       files[i].reset();
     }
     ReportProgress(context, i + 1, classList.size());

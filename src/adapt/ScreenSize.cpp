@@ -1,7 +1,6 @@
 #include "adapt/ScreenSize.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include "adapt/Scaling.h"
 #include "catalog/CatalogFiles.h"
@@ -11,6 +10,7 @@
 #include "model/ScreenSizeText.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
+#include "platform/HeldFiles.h"
 #include "platform/Ini.h"
 #include "platform/Mask.h"
 #include "platform/Text.h"
@@ -48,15 +48,9 @@ void AppendSection(const IniFile& ini, std::string_view section, std::vector<Scr
 
 }  // namespace
 
-std::vector<std::uint8_t> InstructionStartsOfFile(std::string_view hex, const std::string& path) {
-  std::string bytes;
-  HexToBytes(hex, bytes);
-  return InstructionStarts(ClassLayout::Read(bytes, path));
-}
-
 LoadedClass LoadForPatch(Context& context, const std::string& path) {
   LoadedClass loaded;
-  loaded.bytes = ReadFileBytes(path);
+  loaded.bytes = ReadWorkFile(context, path);
   context.GetProgress().SetStepMax(static_cast<std::int64_t>(loaded.bytes.size()));
   loaded.classFile =
       ReadClassFile(loaded.bytes, path, context.GetProgress(), context.GetNotifier());
@@ -69,10 +63,18 @@ void StoreAfterPatch(Context& context, const std::string& path, const LoadedClas
     throw KovError("\"" + path + "\": the class file holds text that is not hex");
   }
   if (bytes == loaded.bytes) return;
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  file.close();
-  if (!file) throw KovError("Cannot write file \"" + path + "\"");
+  WriteWorkFile(context, path, std::move(bytes));
+}
+
+bool WriteBackHex(Context& context, const std::string& path, std::string_view hex) {
+  std::string bytes;
+  HexToBytes(hex, bytes);
+  try {
+    WriteWorkFile(context, path, std::move(bytes));
+  } catch (const KovError&) {
+    return false;
+  }
+  return true;
 }
 
 long long ScreenInputs::ScaleWidth(long long v) const {
@@ -173,7 +175,8 @@ void ForEachSipushCandidate(std::string& s, const std::function<void(std::size_t
 bool SizeByDisassembly(Context& context, const std::string& path, const ScreenInputs& screen,
                        const OpcodeTable& table) {
   Notifier& notifier = context.GetNotifier();
-  TClassFile classFile = LoadClassFile(path, context.GetProgress(), notifier);
+  LoadedClass loaded = LoadForPatch(context, path);
+  TClassFile& classFile = loaded.classFile;
   const std::string name = FileNameOf(path);
   bool resolved = false;
   bool changed = false;
@@ -210,7 +213,7 @@ bool SizeByDisassembly(Context& context, const std::string& path, const ScreenIn
     }
     context.GetProgress().Pump();
   }
-  if (changed) SaveClassFile(path, classFile, notifier);
+  if (changed) StoreAfterPatch(context, path, loaded);
   return changed;
 }
 
@@ -261,13 +264,12 @@ bool SizeByScan(Context& context, const std::string& path, const ScreenInputs& s
 
 bool SizeByMasks(Context& context, const std::string& path, const ScreenInputs& screen,
                  const std::vector<ScreenMask>& masks, const WrittenBytes* skip) {
-  std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
-  if (!file) throw KovError("Cannot open file \"" + path + "\"");
-  const std::string original = StreamToHex(file);
+  const std::string bytes = ReadWorkFile(context, path);
+  const std::vector<std::uint8_t> starts = InstructionStarts(ClassLayout::Read(bytes, path));
+  const std::string original = BytesToHex(bytes);
   std::string t = original;
   std::string s = t;
   const std::string name = FileNameOf(path);
-  const std::vector<std::uint8_t> starts = InstructionStartsOfFile(original, path);
   ForEachSipushCandidate(s, [&](std::size_t q) {
     if (q % 2 != 0 || q < 4 || !IsSipushAt(starts, q / 2)) return;
     const std::string_view window = std::string_view(t).substr(q - 2, 10);
@@ -285,7 +287,7 @@ bool SizeByMasks(Context& context, const std::string& path, const ScreenInputs& 
     t.replace(q + 2, 4, Hex4(*n));
   });
   if (t == original) return false;
-  if (!HexToStream(t, file)) context.LogMessage(0, "7777");
+  if (!WriteBackHex(context, path, t)) context.LogMessage(0, "7777");
   return true;
 }
 

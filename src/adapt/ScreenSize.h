@@ -77,23 +77,23 @@ struct WrittenBytes {
   bool Empty() const { return methods.empty() && file.empty(); }
 };
 
-/// For every byte of the class file given as hex text, the length of the instruction that
-/// starts there (0 outside method code and inside operands). Throws KovError naming the
-/// file when it is no well-formed class file.
-std::vector<std::uint8_t> InstructionStartsOfFile(std::string_view hex, const std::string& path);
-
 /// A class file loaded for a patch step, with the bytes it was read from.
 struct LoadedClass {
   std::string bytes;
   TClassFile classFile;
 };
 
-/// `LoadClassFile` that keeps the file's bytes. Throws KovError as LoadClassFile does.
+/// `LoadClassFile` of the bytes ReadWorkFile gives, keeping them. Throws KovError as
+/// LoadClassFile does.
 LoadedClass LoadForPatch(Context& context, const std::string& path);
 
-/// Writes the class back (`WriteClassFile`, the file created anew), skipping the write when
+/// Writes the class back (`WriteClassFile`, through WriteWorkFile), skipping the write when
 /// the file already holds exactly those bytes. Throws KovError when writing fails.
 void StoreAfterPatch(Context& context, const std::string& path, const LoadedClass& loaded);
+
+/// Writes the class file given as hex text back through WriteWorkFile; false when the write
+/// failed.
+bool WriteBackHex(Context& context, const std::string& path, std::string_view hex);
 
 /// Calls `visit` with the 0-based position of every "1100", then every "1101", in the search
 /// copy `s`, in the order the rule "find the first "1100" (else "1101"), overwrite it with

@@ -10,6 +10,8 @@
 
 namespace kov {
 
+class HeldFiles;
+
 /// What every operation needs besides its own arguments: the program folder with its work
 /// folder, the log with the language texts that word it, the progress indicators and the
 /// notifier. One context lives for the whole program run.
@@ -61,6 +63,11 @@ class Context {
   void SetProgress(Progress& progress) { progress_ = &progress; }
   void SetNotifier(Notifier& notifier) { notifier_ = &notifier; }
 
+  /// The work files held in memory during an adaptation (see HoldWorkFiles); null when the
+  /// steps read and write the disk.
+  HeldFiles* GetHeldFiles() const { return heldFiles_; }
+  void SetHeldFiles(HeldFiles* files) { heldFiles_ = files; }
+
   /// `LogMessage`: appends the language text of message `number` ([Strings]) with its
   /// placeholders filled; the number itself stands in when the file or key is missing.
   void LogMessage(int number, std::string_view s1 = {}, std::string_view s2 = {},
@@ -87,6 +94,7 @@ class Context {
   Progress* progress_;
   Notifier* notifier_;
   ZipHandler zipHandler_;
+  HeldFiles* heldFiles_ = nullptr;
 };
 
 }  // namespace kov

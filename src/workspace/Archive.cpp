@@ -18,6 +18,7 @@
 
 #include "platform/Error.h"
 #include "platform/Files.h"
+#include "platform/HeldFiles.h"
 #include "platform/Ini.h"
 #include "platform/Progress.h"
 #include "workspace/ZipDirectory.h"
@@ -191,6 +192,7 @@ std::string ExtractEntry(const Context& ctx, zip_t* archive, zip_uint64_t index,
   if (extraction.MakeFolder(folderEntry ? target : FolderOf(target), problem) && !folderEntry) {
     std::error_code error;
     const bool existed = fs::exists(fs::symlink_status(target, error));
+    ForgetWorkFile(ctx, target);
     problem = WriteEntry(archive, index, stat, target, buffer);
     if (problem.empty()) {
       if (!existed) extraction.AddFile(target);

@@ -1,0 +1,65 @@
+#include "platform/HeldFiles.h"
+
+#include <fstream>
+
+#include "platform/Error.h"
+#include "platform/Files.h"
+
+namespace kov {
+
+const std::string& HeldFiles::Read(const std::string& path) {
+  const auto found = files_.find(path);
+  if (found != files_.end()) return found->second.bytes;
+  return files_.emplace(path, File{ReadFileBytes(path), false}).first->second.bytes;
+}
+
+void HeldFiles::Write(const std::string& path, std::string bytes) {
+  const auto found = files_.find(path);
+  if (found != files_.end() && !found->second.changed && found->second.bytes == bytes) return;
+  files_[path] = File{std::move(bytes), true};
+}
+
+void HeldFiles::Forget(const std::string& path) { files_.erase(path); }
+
+void HeldFiles::Flush() {
+  for (auto& [path, file] : files_) {
+    if (!file.changed) continue;
+    // A file removed since it was read (a deleted folder) must not come back.
+    if (!FileExists(path) && !DirectoryExists(path)) {
+      file.changed = false;
+      continue;
+    }
+    // The work folder is the run's own copy: the file is overwritten in place, as a step
+    // that wrote it at once would have done.
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(file.bytes.data(), static_cast<std::streamsize>(file.bytes.size()));
+    out.close();
+    if (!out) throw KovError("Cannot write file \"" + path + "\"");
+    file.changed = false;
+    ++flushed_;
+  }
+}
+
+void HoldWorkFiles::Flush() {
+  files_.Flush();
+  context_.SetHeldFiles(nullptr);
+}
+
+std::string ReadWorkFile(Context& context, const std::string& path) {
+  if (HeldFiles* held = context.GetHeldFiles()) return held->Read(path);
+  return ReadFileBytes(path);
+}
+
+void WriteWorkFile(Context& context, const std::string& path, std::string bytes) {
+  if (HeldFiles* held = context.GetHeldFiles()) {
+    held->Write(path, std::move(bytes));
+    return;
+  }
+  WriteFileAtomic(path, bytes);
+}
+
+void ForgetWorkFile(const Context& context, const std::string& path) {
+  if (HeldFiles* held = context.GetHeldFiles()) held->Forget(path);
+}
+
+}  // namespace kov
