@@ -305,9 +305,10 @@ std::string FolderOf(std::string_view path) {
   return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));
 }
 
-std::string WriteNewFile(const std::string& path, std::string_view bytes) {
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) return std::strerror(errno);
+namespace {
+
+/// Writes all the bytes to an open descriptor and closes it; "" or the cause of the failure.
+std::string WriteAllAndClose(int fd, std::string_view bytes) {
   std::size_t written = 0;
   while (written < bytes.size()) {
     const ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
@@ -315,9 +316,27 @@ std::string WriteNewFile(const std::string& path, std::string_view bytes) {
     if (n <= 0) break;
     written += static_cast<std::size_t>(n);
   }
-  const std::string problem = written == bytes.size() ? std::string() : std::strerror(errno);
+  std::string problem = written == bytes.size() ? std::string() : std::strerror(errno);
+  // Past the new end: what a longer old content left there goes.
+  if (problem.empty() && ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) {
+    problem = std::strerror(errno);
+  }
   if (close(fd) != 0 && problem.empty()) return std::strerror(errno);
   return problem;
+}
+
+}  // namespace
+
+std::string WriteNewFile(const std::string& path, std::string_view bytes) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return std::strerror(errno);
+  return WriteAllAndClose(fd, bytes);
+}
+
+std::string OverwriteFile(const std::string& path, std::string_view bytes) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return std::strerror(errno);
+  return WriteAllAndClose(fd, bytes);
 }
 
 }  // namespace kov

@@ -75,6 +75,11 @@ bool ReadToEnd(int fd, std::string& data);
 /// that appeared meanwhile); answers "" or the cause of the failure.
 std::string WriteNewFile(const std::string& path, std::string_view bytes);
 
+/// Writes the bytes over an existing file in place, shortening it to their length; answers
+/// "" or the cause of the failure. Unlike emptying the file first or renaming a new one
+/// over it, this does not make the file system write the file to the disk at once.
+std::string OverwriteFile(const std::string& path, std::string_view bytes);
+
 /// Whether a process with this id runs on this machine (one of another user counts).
 bool ProcessIsRunning(long pid);
 

@@ -1,7 +1,5 @@
 #include "platform/HeldFiles.h"
 
-#include <fstream>
-
 #include "platform/Error.h"
 #include "platform/Files.h"
 
@@ -29,12 +27,9 @@ void HeldFiles::Flush() {
       file.changed = false;
       continue;
     }
-    // The work folder is the run's own copy: the file is overwritten in place, as a step
-    // that wrote it at once would have done.
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(file.bytes.data(), static_cast<std::streamsize>(file.bytes.size()));
-    out.close();
-    if (!out) throw KovError("Cannot write file \"" + path + "\"");
+    // The work folder is the run's own copy: the file is overwritten in place.
+    const std::string problem = OverwriteFile(path, file.bytes);
+    if (!problem.empty()) throw KovError("Cannot write file \"" + path + "\": " + problem);
     file.changed = false;
     ++flushed_;
   }

@@ -113,5 +113,15 @@ TEST_F(FilesTest, AtomicWriteLeavesNoTemporaryFile) {
   EXPECT_THROW(WriteFileAtomic(dir_.Path() + "no/such/folder/x", "x"), KovError);
 }
 
+TEST_F(FilesTest, OverwriteKeepsTheFileAndNothingOfALongerOldContent) {
+  const std::string path = dir_.Path() + "a.class";
+  EXPECT_EQ(OverwriteFile(path, "CAFEBABE"), "");
+  EXPECT_EQ(OverwriteFile(path, "CAFE"), "");
+  EXPECT_EQ(ReadFileBytes(path), "CAFE");
+  // It writes over a file that is there; it never makes one.
+  EXPECT_NE(OverwriteFile(dir_.Path() + "b.class", "x"), "");
+  EXPECT_FALSE(FileExists(dir_.Path() + "b.class"));
+}
+
 }  // namespace
 }  // namespace kov
