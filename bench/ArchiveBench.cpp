@@ -134,13 +134,15 @@ void BM_PackWorkDir(benchmark::State& state) {
   BenchData& data = Data();
   kov::DeleteTree(data.Ctx().WorkDir());
   kov::UnZip(data.Ctx(), data.Jar());
+  // 1: one thread deflates every entry; 0: one per core.
+  data.Ctx().SetPackThreads(static_cast<unsigned>(state.range(0)));
   for (auto _ : state) {
     if (!kov::PackWorkDir(data.Ctx(), data.Output())) state.SkipWithError("pack failed");
   }
   state.SetItemsProcessed(state.iterations() * (kEntries + 1));
   state.SetBytesProcessed(state.iterations() * kov::FileSizeOf(data.Output()));
 }
-BENCHMARK(BM_PackWorkDir)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PackWorkDir)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

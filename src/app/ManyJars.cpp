@@ -115,6 +115,8 @@ int RunChild(Context& context, const Run& run, const std::string& workFolder,
   FirstMessage message;
   NullProgress progress;
   context.SetWorkFolderName(workFolder);
+  // One JAR per core already: more threads would only take turns.
+  context.SetPackThreads(1);
   context.SetNotifier(message);
   context.SetProgress(progress);
   int status = static_cast<int>(BatchStatus::kFailed);

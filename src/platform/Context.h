@@ -63,6 +63,11 @@ class Context {
   void SetProgress(Progress& progress) { progress_ = &progress; }
   void SetNotifier(Notifier& notifier) { notifier_ = &notifier; }
 
+  /// How many threads may deflate the entries of a JAR being packed: 0 for as many as the
+  /// machine has cores, 1 where other processes use the other cores already.
+  unsigned PackThreads() const { return packThreads_; }
+  void SetPackThreads(unsigned threads) { packThreads_ = threads; }
+
   /// The work files held in memory during an adaptation (see HoldWorkFiles); null when the
   /// steps read and write the disk.
   HeldFiles* GetHeldFiles() const { return heldFiles_; }
@@ -95,6 +100,7 @@ class Context {
   Notifier* notifier_;
   ZipHandler zipHandler_;
   HeldFiles* heldFiles_ = nullptr;
+  unsigned packThreads_ = 0;
 };
 
 }  // namespace kov

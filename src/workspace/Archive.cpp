@@ -4,15 +4,18 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <random>
 #include <regex>
+#include <thread>
 #include <unordered_set>
 #include <vector>
 
@@ -323,19 +326,23 @@ class TemporaryFile {
 
 void PumpOnProgress(zip_t*, double, void* progress) { static_cast<Progress*>(progress)->Pump(); }
 
+/// Adds the entry with its data from `source`, or from its file in the work folder when
+/// `source` is null.
 bool AddEntry(const Context& ctx, zip_t* archive, const std::string& workDir,
-              const std::string& entry) {
+              const std::string& entry, zip_source_t* source) {
   const std::string path = workDir + entry;
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* source = zip_source_file_create(path.c_str(), 0, -1, &error);
   if (source == nullptr) {
-    Report(ctx, zip_error_code_zip(&error),
-           "Cannot add " + Quoted(path) + ": " + zip_error_strerror(&error));
+    zip_error_t error;
+    zip_error_init(&error);
+    source = zip_source_file_create(path.c_str(), 0, -1, &error);
+    if (source == nullptr) {
+      Report(ctx, zip_error_code_zip(&error),
+             "Cannot add " + Quoted(path) + ": " + zip_error_strerror(&error));
+      zip_error_fini(&error);
+      return false;
+    }
     zip_error_fini(&error);
-    return false;
   }
-  zip_error_fini(&error);
   const zip_int64_t index = zip_file_add(archive, entry.c_str(), source, ZIP_FL_ENC_GUESS);
   if (index < 0) {
     zip_source_free(source);
@@ -358,6 +365,126 @@ struct SourceDiscard {
   void operator()(zip_source_t* source) const { zip_source_free(source); }
 };
 using SourceHandle = std::unique_ptr<zip_source_t, SourceDiscard>;
+
+/// Entries deflated ahead of the packing on several threads, in parts, each part an archive
+/// in memory made by the ZIP engine from the same files with the same settings; the
+/// packing copies their compressed data as it stands, so the JAR holds the same bytes as
+/// when it deflates every entry itself, in less time.
+class Predeflated {
+ public:
+  /// Deflates the entries worth it on up to `threads` threads (0: one per core); when one
+  /// part fails, none is kept, and the packing deflates everything itself, reporting what
+  /// fails as it always does.
+  Predeflated(const std::string& workDir, const std::vector<std::string>& entries,
+              unsigned threads) {
+    if (threads == 0) threads = std::max(1U, std::thread::hardware_concurrency());
+    threads = std::min(threads, kMostPackThreads);
+    std::vector<std::pair<std::int64_t, std::size_t>> bySize;
+    std::int64_t total = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      if (IsStoredSuffix(FileNameOf(entries[i]))) continue;
+      const std::int64_t size = std::max<std::int64_t>(FileSizeOf(workDir + entries[i]), 0);
+      bySize.emplace_back(size, i);
+      total += size;
+    }
+    // Below this the threads cost more than they save.
+    if (threads < 2 || bySize.size() < 2 || total < kLeastPredeflatedBytes) return;
+
+    // Parts of about the same size, the largest entries first; the threads take the next
+    // part as they come free, so one that starts late (or never) only does less.
+    std::sort(bySize.begin(), bySize.end(), std::greater<>());
+    const std::int64_t partBytes = std::max<std::int64_t>(total / (4 * threads), 1);
+    std::int64_t filled = partBytes;
+    for (const auto& [size, entry] : bySize) {
+      if (filled >= partBytes) {
+        parts_.emplace_back();
+        filled = 0;
+      }
+      parts_.back().entries.push_back(entry);
+      filled += size;
+    }
+
+    std::vector<char> done(parts_.size(), 0);
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+      for (std::size_t p = next++; p < parts_.size(); p = next++) {
+        done[p] = Deflate(workDir, entries, parts_[p]);
+      }
+    };
+    {
+      std::vector<std::jthread> workers;
+      for (unsigned t = 1; t < threads; ++t) workers.emplace_back(work);
+      work();
+    }
+    if (std::find(done.begin(), done.end(), 0) != done.end()) {
+      parts_.clear();
+      return;
+    }
+    at_.assign(entries.size(), {kNone, 0});
+    for (std::size_t p = 0; p < parts_.size(); ++p) {
+      for (std::size_t k = 0; k < parts_[p].entries.size(); ++k) {
+        at_[parts_[p].entries[k]] = {p, static_cast<zip_uint64_t>(k)};
+      }
+    }
+  }
+
+  /// A source of entry i's deflated data for `archive`, copied as it stands; null when the
+  /// entry was not deflated ahead.
+  zip_source_t* SourceFor(zip_t* archive, std::size_t i) const {
+    if (i >= at_.size() || at_[i].first == kNone) return nullptr;
+    return zip_source_zip(archive, parts_[at_[i].first].archive.get(), at_[i].second, 0, 0, -1);
+  }
+
+ private:
+  static constexpr unsigned kMostPackThreads = 4;
+  static constexpr std::int64_t kLeastPredeflatedBytes = 64 * 1024;
+  static constexpr std::size_t kNone = ~std::size_t{0};
+
+  struct Part {
+    std::vector<std::size_t> entries;
+    SourceHandle memory;  // released after the archive that reads it
+    ZipHandle archive;
+  };
+
+  /// The part's entries deflated into its archive in memory, which is then opened for
+  /// reading.
+  static bool Deflate(const std::string& workDir, const std::vector<std::string>& entries,
+                      Part& part) {
+    zip_error_t error;
+    zip_error_init(&error);
+    part.memory.reset(zip_source_buffer_create(nullptr, 0, 0, &error));
+    ZipHandle writing(part.memory ? zip_open_from_source(part.memory.get(), ZIP_TRUNCATE, &error)
+                                  : nullptr);
+    zip_error_fini(&error);
+    if (!writing) return false;
+    zip_source_keep(part.memory.get());  // the archive took it over; it is read back below
+    for (const std::size_t i : part.entries) {
+      zip_source_t* source = zip_source_file_create((workDir + entries[i]).c_str(), 0, -1, nullptr);
+      if (source == nullptr) return false;
+      const zip_int64_t index =
+          zip_file_add(writing.get(), std::to_string(i).c_str(), source, ZIP_FL_ENC_RAW);
+      if (index < 0) {
+        zip_source_free(source);
+        return false;
+      }
+      if (zip_set_file_compression(writing.get(), static_cast<zip_uint64_t>(index),
+                                   ZIP_CM_DEFLATE, kDeflateLevel) != 0) {
+        return false;
+      }
+    }
+    if (zip_close(writing.get()) != 0) return false;
+    writing.release();  // zip_close freed it
+    zip_error_init(&error);
+    part.archive.reset(zip_open_from_source(part.memory.get(), ZIP_RDONLY, &error));
+    zip_error_fini(&error);
+    if (!part.archive) return false;
+    zip_source_keep(part.memory.get());
+    return true;
+  }
+
+  std::vector<Part> parts_;
+  std::vector<std::pair<std::size_t, zip_uint64_t>> at_;  ///< per entry: part and index
+};
 
 /// The bytes a closed in-memory archive holds; false (with the ZIP engine's error) when they
 /// cannot be read back.
@@ -383,6 +510,7 @@ bool ReadBack(zip_source_t* source, std::string& bytes, zip_error_t& error) {
 /// library that costs a run more memory and time than the rest of its start.
 bool WriteArchive(Context& ctx, const std::string& path, const std::string& jarPath,
                   const std::string& workDir, const std::vector<std::string>& entries) {
+  const Predeflated predeflated(workDir, entries, ctx.PackThreads());
   zip_error_t error;
   zip_error_init(&error);
   SourceHandle memory(zip_source_buffer_create(nullptr, 0, 0, &error));
@@ -395,8 +523,11 @@ bool WriteArchive(Context& ctx, const std::string& path, const std::string& jarP
   }
   // The archive takes the source over; it is kept to read the bytes after closing.
   zip_source_keep(memory.get());
-  for (const std::string& entry : entries) {
-    if (!AddEntry(ctx, archive.get(), workDir, entry)) return false;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (!AddEntry(ctx, archive.get(), workDir, entries[i],
+                  predeflated.SourceFor(archive.get(), i))) {
+      return false;
+    }
   }
   // The data is read and compressed while closing; one pump per entry's share of it.
   zip_register_progress_callback_with_state(archive.get(),

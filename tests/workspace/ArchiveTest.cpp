@@ -114,6 +114,35 @@ TEST_F(ArchiveTest, RoundTripOfAJarMadeByZip) {
   EXPECT_EQ(test::RunCommand("unzip -p " + output + " Game.class"), files.at("Game.class"));
 }
 
+// Deflated on several threads or on one, the JAR is the same, byte for byte: entries
+// in the same order, with the same headers, times and compressed data.
+TEST_F(ArchiveTest, PackingOnSeveralThreadsWritesTheBytesOfPackingOnOne) {
+  std::map<std::string, std::string> files = {
+      {"META-INF/MANIFEST.MF", "Manifest-Version: 1.0\r\n\r\n"},
+      {"img/logo.png", RandomBytes(9000, 1)},
+      {"empty.class", ""},
+      {"noise.bin", RandomBytes(20000, 2)},
+      {"\xe8\xe3\xf0\xe0.txt", TextBytes(30)},
+  };
+  // Enough to deflate for the threads to share it, in sizes from tiny to large.
+  for (int i = 0; i < 40; ++i) files["c/C" + std::to_string(i) + ".class"] = TextBytes(1 + i * i);
+  for (const auto& [name, bytes] : files) WriteWork(name, bytes);
+
+  std::vector<std::string> jars;
+  for (const unsigned threads : {1U, 2U, 4U}) {
+    ctx_.SetPackThreads(threads);
+    jars.push_back(root_.Path() + "threads" + std::to_string(threads) + ".jar");
+    ASSERT_TRUE(PackWorkDir(ctx_, jars.back()));
+  }
+  EXPECT_EQ(ZipErrorCount(), 0);
+  const std::string one = ReadFileBytes(jars[0]);
+  EXPECT_EQ(ReadFileBytes(jars[1]), one);
+  EXPECT_EQ(ReadFileBytes(jars[2]), one);
+  const std::vector<test::ZipEntry> entries = test::ReadZip(jars[2]);
+  ASSERT_EQ(entries.size(), files.size());
+  for (const test::ZipEntry& entry : entries) EXPECT_EQ(entry.data, files.at(entry.name));
+}
+
 TEST_F(ArchiveTest, UnsafeNamesAreSkippedAndReportedWhileGoodEntriesAreExtracted) {
   const std::string archive = root_.Path() + "slip.zip";
   test::WriteZip(archive, {{"../evil.txt", "x"},
