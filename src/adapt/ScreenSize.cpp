@@ -1,6 +1,7 @@
 #include "adapt/ScreenSize.h"
 
 #include <algorithm>
+#include <array>
 
 #include "adapt/Scaling.h"
 #include "catalog/CatalogFiles.h"
@@ -45,6 +46,54 @@ void AppendSection(const IniFile& ini, std::string_view section, std::vector<Scr
                      ini.ReadString(section, "Name" + index, "-")});
   }
 }
+
+/// Which methods the full disassembly can change: a method's lines hold a "sipush" whose
+/// value a window holds only when its code has a byte the table reads as sipush followed by
+/// such a value, provided the table reads each such byte one way, as an instruction with one
+/// two-byte operand (operands are whole bytes, so the disassembly never reads one across
+/// another's bytes). The other methods are not disassembled: their lines would change
+/// nothing. For any other table every method is.
+class SipushMethods {
+ public:
+  explicit SipushMethods(const OpcodeTable& table) {
+    for (std::size_t i = 0; i < OpcodeTable::kSize; ++i) {
+      const TOpcodeEntry& entry = table.Entry(i);
+      if (!entry.Template.starts_with("sipush,")) continue;
+      const std::string& opcode = entry.Opcode;
+      if (opcode.size() != 2 || HexDigitValue(opcode[0]) < 0 || HexDigitValue(opcode[1]) < 0) {
+        continue;  // it reads no code byte
+      }
+      const auto byte =
+          static_cast<unsigned char>(HexDigitValue(opcode[0]) * 16 + HexDigitValue(opcode[1]));
+      const std::vector<OperandKind>& operands = table.Operands(i);
+      if (i == OpcodeTable::kLookupSwitch || i == OpcodeTable::kTableSwitch ||
+          table.EntriesOfOpcode(byte).size() != 1 || operands.size() != 1 ||
+          operands[0].width != 4) {
+        checked_ = false;
+        return;
+      }
+      sipush_[byte] = true;
+    }
+  }
+
+  /// Whether the method with this code (hex) may have a value to replace.
+  bool MayChange(std::string_view hexCode, const ScreenInputs& screen) const {
+    if (!checked_) return true;
+    std::string code;
+    HexToBytes(hexCode, code);
+    for (std::size_t at = 0; at + 2 < code.size(); ++at) {
+      if (!sipush_[static_cast<unsigned char>(code[at])]) continue;
+      const long long value = static_cast<unsigned char>(code[at + 1]) * 256LL +
+                              static_cast<unsigned char>(code[at + 2]);
+      if (screen.Replacement(value)) return true;
+    }
+    return false;
+  }
+
+ private:
+  std::array<bool, 256> sipush_{};
+  bool checked_ = true;
+};
 
 }  // namespace
 
@@ -178,11 +227,13 @@ bool SizeByDisassembly(Context& context, const std::string& path, const ScreenIn
   LoadedClass loaded = LoadForPatch(context, path);
   TClassFile& classFile = loaded.classFile;
   const std::string name = FileNameOf(path);
+  const SipushMethods candidates(table);
   bool resolved = false;
   bool changed = false;
   for (TMethodInfo& method : classFile.Methods) {
     if (method.Attributes.empty()) continue;
     TCodeAttribute& attribute = method.Attributes[0];
+    if (!candidates.MayChange(attribute.Code, screen)) continue;
     std::vector<std::string> lines = Disassemble(attribute.Code, true, classFile, table);
     bool methodChanged = false;
     for (std::size_t k = 0; k < lines.size(); ++k) {

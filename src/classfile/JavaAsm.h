@@ -53,11 +53,11 @@ class OpcodeTable {
   /// The kinds of the items after the template's first comma.
   const std::vector<OperandKind>& Operands(std::size_t index) const { return operands_[index]; }
 
-  /// Sets entry `index` from one line of Opcode.lst and prepares its lookups.
-  void SetLine(std::size_t index, std::string_view line);
-
  private:
   friend OpcodeTable LoadOpcodeTable(const std::string& path);
+  /// Sets entry `index` from one line of Opcode.lst; IndexEntries prepares the lookups once
+  /// every line is set.
+  void SetLine(std::size_t index, std::string_view line);
   void IndexEntries();
 
   std::array<TOpcodeEntry, kSize> entries_;

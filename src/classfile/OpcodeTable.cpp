@@ -68,7 +68,6 @@ void OpcodeTable::SetLine(std::size_t index, std::string_view line) {
       rest.remove_prefix(next + 1);
     }
   }
-  IndexEntries();
 }
 
 void OpcodeTable::IndexEntries() {
@@ -103,6 +102,7 @@ OpcodeTable LoadOpcodeTable(const std::string& path) {
     table.SetLine(i, line);
   }
   if (file.bad()) throw KovError("Cannot read file \"" + path + "\"");
+  table.IndexEntries();
   table.loaded_ = true;
   return table;
 }

@@ -244,6 +244,26 @@ TEST_F(ScreenTest, ScanNeverChangesTheFirstTwoBytesOfTheCode) {
   EXPECT_EQ(CodeOf(path, "late"), "001100B0571100F057B1");
 }
 
+// Opcode.lst is the user's: a table that reads sipush another way still finds every value
+// its lines show, also where no sipush byte stands right before the value.
+TEST_F(ScreenTest, DisassemblyFollowsATableThatReadsSipushTwice) {
+  std::string lines = ReadFileBytes(SourceDir() + "/data/Opcode.lst");
+  const std::size_t sipush = lines.find("0x11 sipush, 2byte");
+  ASSERT_NE(sipush, std::string::npos);
+  // The nop line becomes a second reading of byte 11 (both lines are entries of it).
+  const std::size_t nop = lines.find("0x00 nop");
+  ASSERT_NE(nop, std::string::npos);
+  lines.replace(nop, lines.find('\n', nop) - nop, "0x11 sipush, 2byte");
+  const std::string tablePath = WriteWork("Opcode.lst", lines);
+  const OpcodeTable table = LoadOpcodeTable(tablePath);
+  // Byte 11 reads 0001 and then 00B0 (176) as a second sipush line.
+  ClassBuilder builder("A", "java/lang/Object");
+  builder.Method("run", "()V", "11000100B0B1");
+  const std::string path = WriteWork("A.class", builder.Bytes());
+  EXPECT_TRUE(SizeByDisassembly(context_, path, {240, 320, 176, 208, 0}, table));
+  EXPECT_EQ(Lines(), std::vector<std::string>{"71 176|240|A.class|run|1"});
+}
+
 TEST_F(ScreenTest, DisassemblyKeepsTheCodeOfAMethodThatDoesNotAssembleAgain) {
   // The last sipush lacks its second operand byte: its line cannot be assembled again.
   ClassBuilder builder("A", "java/lang/Object");
