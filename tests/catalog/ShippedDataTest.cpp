@@ -74,6 +74,19 @@ TEST_F(ShippedDataTest, EveryLayoutPairGivesFourDigitCodesAndNeverTheSameModelTw
   }
 }
 
+// A layout nobody can source is left out: each file says where its codes come from.
+TEST_F(ShippedDataTest, EveryLayoutCitesItsPublicSource) {
+  std::vector<std::string> layouts;
+  ListFiles(test::ProgramDir() + "map/", "*.ini", layouts, true, false, 1);
+  for (const std::string& path : layouts) {
+    const std::string text = ReadFileBytes(path);
+    const std::size_t source = text.find("\n; Source: ");
+    EXPECT_TRUE(text.starts_with("; Key layout: ") && source != std::string::npos &&
+                text.find_first_of("\r\n", source + 12) - (source + 12) > 20)
+        << path;
+  }
+}
+
 TEST_F(ShippedDataTest, EveryCanvasShowsItsPictureAndTouchCanvasesTheirMaps) {
   WindowModel& m = model_;
   ASSERT_FALSE(m.canvasList.entries.empty());
