@@ -24,8 +24,9 @@ class HeldFiles {
   /// Lets go of the file (its unwritten bytes too): it is written anew by other means.
   void Forget(const std::string& path);
 
-  /// Writes every changed file once, in no particular order; a file that was removed
-  /// meanwhile stays removed. Throws KovError naming the first file that cannot be written.
+  /// Writes every changed file once, in no particular order; a file read and removed
+  /// meanwhile stays removed, one a step made is made. Throws KovError naming the first
+  /// file that cannot be written.
   void Flush();
 
   /// How many files were written by the flushes so far.
@@ -35,6 +36,7 @@ class HeldFiles {
   struct File {
     std::string bytes;
     bool changed = false;
+    bool read = false;  ///< held from the disk, not made by a step
   };
   std::unordered_map<std::string, File> files_;
   std::size_t flushed_ = 0;

@@ -64,13 +64,17 @@ TEST_F(HeldFilesTest, AFileWrittenByOtherMeansWinsOverTheHeldChange) {
   EXPECT_EQ(ReadFileBytes(game), "the package's");
 }
 
-TEST_F(HeldFilesTest, AFileRemovedAfterItsChangeStaysRemoved) {
+TEST_F(HeldFilesTest, AFileRemovedAfterItsChangeStaysRemovedAndOneAStepMadeIsMade) {
   const std::string a = WriteWork("vendor/a.class", "A0");
+  const std::string made = ctx_.WorkDir() + "made.class";
   HoldWorkFiles held(ctx_);
+  EXPECT_EQ(ReadWorkFile(ctx_, a), "A0");  // held from the disk
   WriteWorkFile(ctx_, a, "A1");
+  WriteWorkFile(ctx_, made, "M");
   DeleteTree(ctx_.WorkDir() + "vendor/");
   held.Flush();
   EXPECT_FALSE(fs::exists(a));
+  EXPECT_EQ(ReadFileBytes(made), "M");
 }
 
 TEST_F(HeldFilesTest, ARunThatFailsBeforeTheFlushLeavesTheDiskAsItWas) {
