@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <regex>
+#include <utility>
 
 #include "ToolTestSupport.h"
 
@@ -45,12 +47,57 @@ TEST(FidelityCommandTest, SortsEveryConstantTheStudioOrTheAdaptationChanged) {
       R"(screen studio 6 same 2 different 1 missed 3 added 1)",
       R"(other studio 6 same 0 different 0 missed 6 added 0)",
       R"(screen-partial studio 2 same 1 different 1 missed 0 added 0)",
+      // The slots of the aligned methods: paint's and step's pushes as above, <init>'s two
+      // left; key's switch keys are key codes, no slots.
+      R"(slots 17 same 2 other 1 left 3 spurious 1 key-codes 2 score 0\.29 spurious 5\.9%)",
+      R"(images 0 in all three, studio resized 0, ours the studio's size 0 \(of the resized 0\))",
   };
   ASSERT_EQ(run.lines.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
     EXPECT_TRUE(std::regex_match(run.lines[i], std::regex(expected[i])))
         << "line " << i << ": " << run.lines[i] << "\nexpected: " << expected[i];
   }
+}
+
+/// A picture as far as the comparison reads it: the PNG signature and an IHDR chunk.
+std::string PngHeader(std::uint32_t width, std::uint32_t height) {
+  std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+  for (const std::uint32_t value : {width, height}) {
+    for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>(value >> shift);
+  }
+  return bytes + std::string("\x08\x06\0\0\0", 5);
+}
+
+TEST(FidelityCommandTest, ComparesThePictureSizesOfTheThreeBuilds) {
+  test::TempDir dir;
+  struct Build {
+    const char* name;
+    std::pair<std::uint32_t, std::uint32_t> title, logo;
+  };
+  const Build builds[] = {{"source", {128, 128}, {40, 20}},
+                          {"studio", {176, 176}, {40, 20}},
+                          {"ours", {176, 176}, {55, 28}}};
+  for (const Build& b : builds) {
+    dir.Write(std::string(b.name) + "/title.png", PngHeader(b.title.first, b.title.second));
+    dir.Write(std::string(b.name) + "/logo.png", PngHeader(b.logo.first, b.logo.second));
+    dir.Write(std::string(b.name) + "/icon.png", PngHeader(16, 16));
+    int status = -1;
+    test::RunCommand("cd " + test::Quoted(dir.Path() + b.name) + " && zip -q -X ../" + b.name +
+                         ".jar title.png logo.png icon.png",
+                     &status);
+    ASSERT_EQ(status, 0);
+  }
+  const auto run = RunTool("fidelity " + test::Quoted(dir.Path() + "source.jar") + " " +
+                           test::Quoted(dir.Path() + "studio.jar") + " " +
+                           test::Quoted(dir.Path() + "ours.jar"));
+  ASSERT_EQ(run.status, 0);
+  ASSERT_GE(run.lines.size(), 3U);
+  const std::vector<std::string> images(run.lines.end() - 3, run.lines.end());
+  EXPECT_EQ(images, (std::vector<std::string>{
+                        "image title.png 128x128 -> 176x176 ours 176x176",
+                        "image logo.png 40x20 -> 40x20 ours 55x28",
+                        "images 3 in all three, studio resized 1, ours the studio's size 2 "
+                        "(of the resized 1)"}));
 }
 
 /// The counts of a summary line ("screen studio 6 same 2 ..."): studio, same, different,

@@ -83,6 +83,8 @@ void ForEachJarClass(const std::string& path,
 
 bool IsClassName(std::string_view name) { return EndsWith(name, ".class"); }
 
+bool IsPngName(std::string_view name) { return EndsWith(name, ".png"); }
+
 std::vector<JarEntry> ReadJarEntries(const std::string& path) {
   const ZipHandle archive = OpenArchive(path);
   const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
@@ -95,7 +97,9 @@ std::vector<JarEntry> ReadJarEntries(const std::string& path) {
       throw KovError("Cannot read entry " + std::to_string(i) + " of \"" + path + "\"");
     }
     JarEntry entry{stat.name, stat.size, stat.crc, {}};
-    if (IsClassName(entry.name)) entry.bytes = ReadEntry(archive.get(), index, stat, path);
+    if (IsClassName(entry.name) || IsPngName(entry.name)) {
+      entry.bytes = ReadEntry(archive.get(), index, stat, path);
+    }
     entries.push_back(std::move(entry));
   }
   return entries;

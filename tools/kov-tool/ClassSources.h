@@ -19,16 +19,19 @@ struct JarEntry {
   std::string name;
   std::uint64_t size = 0;
   std::uint32_t crc = 0;
-  std::string bytes;  ///< the content of a ".class" entry; empty for every other entry
+  std::string bytes;  ///< the content of a class or PNG entry; empty for every other entry
 };
 
-/// Every entry of the JAR (or ZIP) in archive order, each read once; class entries come
-/// with their content, the others with their size and CRC only. Throws KovError when the
-/// archive or a class entry cannot be read.
+/// Every entry of the JAR (or ZIP) in archive order, each read once; class and PNG entries
+/// come with their content, the others with their size and CRC only. Throws KovError when
+/// the archive or an entry it reads cannot be read.
 std::vector<JarEntry> ReadJarEntries(const std::string& path);
 
 /// Whether the entry or file name ends in ".class" (any case).
 bool IsClassName(std::string_view name);
+
+/// Whether the entry or file name ends in ".png" (any case).
+bool IsPngName(std::string_view name);
 
 /// Calls `visit` for every class file under the paths, in order: a .class file itself, the
 /// .class entries of a JAR or ZIP (read with libzip), or every .class file below a folder

@@ -2,8 +2,15 @@
 // by constant, over the methods whose code lines up in the source build, the studio's build
 // and the adaptation.
 
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
 #include <iostream>
 #include <map>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "ClassCompare.h"
 #include "ClassSources.h"
@@ -44,6 +51,88 @@ struct Tally {
 
 constexpr const char* kVerdictNames[] = {"same", "different", "missed", "added"};
 
+/// The score's slots: every int push, iinc amount and switch key of the aligned methods,
+/// with the source's value s, the studio's t and ours a. A key code (s and t both in
+/// -99..-1) is no slot: remapping keys is another step's work.
+struct SlotTally {
+  std::size_t slots = 0;
+  std::size_t keyCodes = 0;
+  std::size_t same = 0;      ///< s != t, a == t
+  std::size_t other = 0;     ///< s != t, a neither s nor t
+  std::size_t left = 0;      ///< s != t, a == s
+  std::size_t spurious = 0;  ///< s == t, a != s
+
+  void Count(long long s, long long t, long long a) {
+    if (s >= -99 && s <= -1 && t >= -99 && t <= -1) {
+      ++keyCodes;
+      return;
+    }
+    ++slots;
+    if (s == t) {
+      if (a != s) ++spurious;
+    } else if (a == t) {
+      ++same;
+    } else if (a == s) {
+      ++left;
+    } else {
+      ++other;
+    }
+  }
+};
+
+/// The last space-separated item of a text.
+std::string_view LastItem(std::string_view text) {
+  const std::size_t space = text.rfind(' ');
+  return space == std::string_view::npos ? text : text.substr(space + 1);
+}
+
+/// The slot values of an instruction, in order: its int constant, its iinc amount or its
+/// switch keys; none for any other instruction (or a number that does not read).
+std::vector<long long> SlotValues(const Instruction& in) {
+  std::vector<long long> values;
+  const auto add = [&](std::string_view text) {
+    long long value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error == std::errc() && end == text.data() + text.size()) values.push_back(value);
+  };
+  if (in.intConstant) {
+    add(in.value);
+  } else if (in.mnemonic == "iinc" || (in.mnemonic == "wide" && in.value.starts_with("iinc "))) {
+    add(LastItem(in.value));
+  } else if (in.mnemonic == "tableswitch" || in.mnemonic == "lookupswitch") {
+    std::string_view rest = in.value;
+    while (!rest.empty()) {
+      const std::size_t space = rest.find(' ');
+      const std::string_view item = rest.substr(0, space);
+      const std::size_t colon = item.find(':');
+      if (colon != std::string_view::npos && item.substr(0, colon) != "default") {
+        add(item.substr(0, colon));
+      }
+      if (space == std::string_view::npos) break;
+      rest.remove_prefix(space + 1);
+    }
+  }
+  return values;
+}
+
+/// The width and height a PNG's header gives; nothing for bytes that are no PNG.
+std::optional<std::pair<std::uint32_t, std::uint32_t>> PngSize(std::string_view bytes) {
+  constexpr std::string_view kSignature = "\x89PNG\r\n\x1a\n";
+  if (bytes.size() < 24 || !bytes.starts_with(kSignature) || bytes.substr(12, 4) != "IHDR") {
+    return std::nullopt;
+  }
+  const auto be32 = [&](std::size_t at) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+  };
+  return std::pair{be32(16), be32(20)};
+}
+
+std::string SizeText(const std::optional<std::pair<std::uint32_t, std::uint32_t>>& size) {
+  return size ? std::to_string(size->first) + "x" + std::to_string(size->second) : "?";
+}
+
 /// The three builds of one class, with the source's methods paired to the other two.
 struct ClassTriple {
   const ClassView& source;
@@ -82,6 +171,16 @@ class FidelityCount {
     Print("screen", screen_);
     Print("other", other_);
     Print("screen-partial", partial_);
+    const SlotTally& t = slots_;
+    const std::size_t scored = t.same + t.other + t.left + t.spurious;
+    char figures[96];
+    std::snprintf(figures, sizeof figures, "score %.2f spurious %.1f%%",
+                  scored == 0 ? 0.0 : static_cast<double>(t.same) / static_cast<double>(scored),
+                  t.slots == 0 ? 0.0 : 100.0 * static_cast<double>(t.spurious) /
+                                           static_cast<double>(t.slots));
+    std::cout << "slots " << t.slots << " same " << t.same << " other " << t.other << " left "
+              << t.left << " spurious " << t.spurious << " key-codes " << t.keyCodes << ' '
+              << figures << '\n';
   }
 
  private:
@@ -108,6 +207,12 @@ class FidelityCount {
       const bool screen = s.intConstant;
       Compare(cls, source, s, studio.instructions[k], ours.instructions[k],
               screen ? "screen" : "other", screen ? screen_ : other_);
+      const std::vector<long long> sv = SlotValues(s);
+      const std::vector<long long> tv = SlotValues(studio.instructions[k]);
+      const std::vector<long long> av = SlotValues(ours.instructions[k]);
+      // A switch whose cases differ in number has no slots that line up.
+      if (tv.size() != sv.size() || av.size() != sv.size()) continue;
+      for (std::size_t j = 0; j < sv.size(); ++j) slots_.Count(sv[j], tv[j], av[j]);
     }
   }
 
@@ -147,7 +252,49 @@ class FidelityCount {
   Tally screen_;
   Tally other_;
   Tally partial_;
+  SlotTally slots_;
 };
+
+/// The pictures of all three builds by name: each one whose size differs somewhere, then
+/// how many the studio resized and how many of ours have the studio's size.
+void CompareImages(const std::vector<JarEntry>& source, const std::vector<JarEntry>& studio,
+                   const std::vector<JarEntry>& ours) {
+  std::map<std::string, const JarEntry*> studioPngs;
+  std::map<std::string, const JarEntry*> ourPngs;
+  for (const JarEntry& entry : studio) {
+    if (IsPngName(entry.name)) studioPngs.emplace(entry.name, &entry);
+  }
+  for (const JarEntry& entry : ours) {
+    if (IsPngName(entry.name)) ourPngs.emplace(entry.name, &entry);
+  }
+  std::size_t all = 0;
+  std::size_t resized = 0;
+  std::size_t agree = 0;
+  std::size_t agreeResized = 0;
+  for (const JarEntry& entry : source) {
+    const auto t = studioPngs.find(entry.name);
+    const auto a = ourPngs.find(entry.name);
+    if (!IsPngName(entry.name) || t == studioPngs.end() || a == ourPngs.end()) continue;
+    const auto s = PngSize(entry.bytes);
+    const auto ts = PngSize(t->second->bytes);
+    const auto as = PngSize(a->second->bytes);
+    if (!s || !ts || !as) continue;
+    ++all;
+    const bool studioResized = *ts != *s;
+    if (studioResized) ++resized;
+    if (*as == *ts) {
+      ++agree;
+      if (studioResized) ++agreeResized;
+    }
+    if (studioResized || *as != *s) {
+      std::cout << "image " << entry.name << ' ' << SizeText(s) << " -> " << SizeText(ts)
+                << " ours " << SizeText(as) << '\n';
+    }
+  }
+  std::cout << "images " << all << " in all three, studio resized " << resized
+            << ", ours the studio's size " << agree << " (of the resized " << agreeResized
+            << ")\n";
+}
 
 std::map<std::string, const JarEntry*> ClassEntries(const std::vector<JarEntry>& entries) {
   std::map<std::string, const JarEntry*> classes;
@@ -182,6 +329,7 @@ int RunFidelity(const std::vector<std::string>& args) {
     count.Class({sourceView, studioView, ourView});
   }
   count.Summary();
+  CompareImages(source, studio, ours);
   std::cout << std::flush;
   return 0;
 }
