@@ -372,11 +372,11 @@ using SourceHandle = std::unique_ptr<zip_source_t, SourceDiscard>;
 /// when it deflates every entry itself, in less time.
 class Predeflated {
  public:
-  /// Deflates the entries worth it on up to `threads` threads (0: one per core); when one
-  /// part fails, none is kept, and the packing deflates everything itself, reporting what
-  /// fails as it always does.
+  /// Deflates the entries worth it on up to `threads` threads (0: one per core), pumping
+  /// `progress` from this thread after each part it did; when one part fails, none is kept,
+  /// and the packing deflates everything itself, reporting what fails as it always does.
   Predeflated(const std::string& workDir, const std::vector<std::string>& entries,
-              unsigned threads) {
+              unsigned threads, Progress& progress) {
     if (threads == 0) threads = std::max(1U, std::thread::hardware_concurrency());
     threads = std::min(threads, kMostPackThreads);
     std::vector<std::pair<std::int64_t, std::size_t>> bySize;
@@ -391,9 +391,11 @@ class Predeflated {
     if (threads < 2 || bySize.size() < 2 || total < kLeastPredeflatedBytes) return;
 
     // Parts of about the same size, the largest entries first; the threads take the next
-    // part as they come free, so one that starts late (or never) only does less.
+    // part as they come free, so one that starts late (or never) only does less. Parts stay
+    // small enough for the window to be pumped often.
     std::sort(bySize.begin(), bySize.end(), std::greater<>());
-    const std::int64_t partBytes = std::max<std::int64_t>(total / (4 * threads), 1);
+    const std::int64_t partBytes =
+        std::clamp<std::int64_t>(total / (4 * threads), 1, kMostPartBytes);
     std::int64_t filled = partBytes;
     for (const auto& [size, entry] : bySize) {
       if (filled >= partBytes) {
@@ -406,15 +408,16 @@ class Predeflated {
 
     std::vector<char> done(parts_.size(), 0);
     std::atomic<std::size_t> next{0};
-    const auto work = [&] {
+    const auto work = [&](bool pump) {
       for (std::size_t p = next++; p < parts_.size(); p = next++) {
         done[p] = Deflate(workDir, entries, parts_[p]);
+        if (pump) progress.Pump();  // the progress belongs to this thread only
       }
     };
     {
       std::vector<std::jthread> workers;
-      for (unsigned t = 1; t < threads; ++t) workers.emplace_back(work);
-      work();
+      for (unsigned t = 1; t < threads; ++t) workers.emplace_back(work, false);
+      work(true);
     }
     if (std::find(done.begin(), done.end(), 0) != done.end()) {
       parts_.clear();
@@ -438,6 +441,7 @@ class Predeflated {
  private:
   static constexpr unsigned kMostPackThreads = 4;
   static constexpr std::int64_t kLeastPredeflatedBytes = 64 * 1024;
+  static constexpr std::int64_t kMostPartBytes = 1024 * 1024;
   static constexpr std::size_t kNone = ~std::size_t{0};
 
   struct Part {
@@ -510,7 +514,7 @@ bool ReadBack(zip_source_t* source, std::string& bytes, zip_error_t& error) {
 /// library that costs a run more memory and time than the rest of its start.
 bool WriteArchive(Context& ctx, const std::string& path, const std::string& jarPath,
                   const std::string& workDir, const std::vector<std::string>& entries) {
-  const Predeflated predeflated(workDir, entries, ctx.PackThreads());
+  const Predeflated predeflated(workDir, entries, ctx.PackThreads(), ctx.GetProgress());
   zip_error_t error;
   zip_error_init(&error);
   SourceHandle memory(zip_source_buffer_create(nullptr, 0, 0, &error));
