@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/Error.h"
@@ -70,7 +71,17 @@ PngRaster DecodePngRaster(std::string_view bytes, const std::string& name) {
                             raster.palette.empty() ? nullptr : raster.palette.data()) == 0) {
     Fail(name, image->message);
   }
-  if (!raster.palette.empty()) raster.palette.resize(std::size_t{image->colormap_entries} * 4);
+  if (!raster.palette.empty()) {
+    raster.palette.resize(std::size_t{image->colormap_entries} * 4);
+    // An index past the palette breaks the format, yet the picture was drawn with it: the
+    // palette grows to hold every index (opaque black, as a zero-filled palette shows it),
+    // so that the picture written again keeps every pixel's index.
+    const std::size_t most =
+        raster.pixels.empty() ? 0 : *std::max_element(raster.pixels.begin(), raster.pixels.end());
+    while (raster.palette.size() / 4 <= most) {
+      raster.palette.insert(raster.palette.end(), {0, 0, 0, 255});
+    }
+  }
   return raster;
 }
 
