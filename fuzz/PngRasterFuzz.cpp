@@ -3,6 +3,7 @@
 // again. Besides crashes it checks that an encoded picture decodes to the same raster, and
 // that the header's size, which the image list reads without decoding, is the decoded size.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -32,28 +33,70 @@ void RoundTrip(const kov::PngRaster& raster) {
   Check(SameRaster(raster, again), "an encoded picture decodes to the same raster");
 }
 
-}  // namespace
+std::uint32_t Crc32(std::string_view bytes) {
+  static const auto table = [] {
+    std::array<std::uint32_t, 256> t{};
+    for (std::uint32_t n = 0; n < 256; ++n) {
+      std::uint32_t c = n;
+      for (int k = 0; k < 8; ++k) c = (c & 1) != 0 ? 0xEDB88320U ^ (c >> 1) : c >> 1;
+      t[n] = c;
+    }
+    return t;
+  }();
+  std::uint32_t c = 0xFFFFFFFFU;
+  for (const char b : bytes) c = table[(c ^ static_cast<unsigned char>(b)) & 0xFF] ^ (c >> 8);
+  return c ^ 0xFFFFFFFFU;
+}
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string_view bytes = kov::fuzz::AsText(data, size);
+/// The bytes with every whole chunk's CRC made right: a mutation inside a chunk then reaches
+/// the decoder instead of ending at the reader's CRC check.
+std::string WithChunkCrcs(std::string_view bytes) {
+  std::string fixed(bytes);
+  std::size_t at = 8;  // past the signature
+  while (at + 12 <= fixed.size()) {
+    std::uint32_t length = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+      length = length << 8 | static_cast<unsigned char>(fixed[at + i]);
+    if (length > fixed.size() - at - 12) break;
+    const std::uint32_t crc = Crc32(std::string_view(fixed).substr(at + 4, 4 + length));
+    for (std::size_t i = 0; i < 4; ++i) {
+      fixed[at + 8 + length + i] = static_cast<char>(crc >> (24 - 8 * i));
+    }
+    at += 12 + length;
+  }
+  return fixed;
+}
+
+void Exercise(std::string_view bytes) {
   kov::PngRaster raster;
   try {
     raster = kov::DecodePngRaster(bytes, "fuzz.png");
   } catch (const kov::KovError&) {
     Check(!kov::IsReadablePng(bytes), "a PNG that does not decode is not readable");
-    return 0;
+    return;
   }
   Check(kov::IsReadablePng(bytes), "a PNG that decodes is readable");
   const std::optional<kov::PngSize> header = kov::PngSizeOf(bytes.substr(0, 24));
-  Check(header && header->width == (raster.width & 0xFFFF) && header->height == (raster.height & 0xFFFF),
+  Check(header && header->width == (raster.width & 0xFFFF) &&
+            header->height == (raster.height & 0xFFFF),
         "the header's size is the decoded size");
   RoundTrip(raster);
-  for (const auto& [width, height] : {std::pair{raster.width * 4 / 3 + 1, raster.height * 5 / 4 + 1},
-                                      std::pair{raster.width / 2 + 1, raster.height / 3 + 1}}) {
+  for (const auto& [width, height] :
+       {std::pair{raster.width * 4 / 3 + 1, raster.height * 5 / 4 + 1},
+        std::pair{raster.width / 2 + 1, raster.height / 3 + 1}}) {
     try {
       RoundTrip(kov::ScaleNearest(raster, width, height));
     } catch (const kov::KovError&) {
     }
   }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes = kov::fuzz::AsText(data, size);
+  Exercise(bytes);
+  const std::string fixed = WithChunkCrcs(bytes);
+  if (fixed != bytes) Exercise(fixed);
   return 0;
 }
