@@ -186,8 +186,7 @@ bool PairsInFile(Context& context, const std::string& path, const ScreenInputs& 
   std::string s = t;
   const std::string name = FileNameOf(path);
   std::set<std::size_t> bytes;
-  const std::vector<TakenPair> taken =
-      MatchCoordinatePairs(t, s, starts, masks, screen, bytes);
+  const std::vector<TakenPair> taken = MatchCoordinatePairs(t, s, starts, masks, screen, bytes);
   for (const TakenPair& pair : taken) {
     context.LogMessage(43, std::to_string(pair.first), pair.text, name,
                        Hex4(static_cast<long long>(pair.offset)), masks[pair.mask].name);

@@ -339,8 +339,8 @@ int RunBatchOfMany(Context& context, const BatchArguments& arguments, std::ostre
   char rate[64];
   std::snprintf(rate, sizeof rate, "%.2f s (%.1f JARs per second)", seconds,
                 seconds > 0 ? static_cast<double>(total) / seconds : 0.0);
-  out << "kov: " << total << (total == 1 ? " JAR, " : " JARs, ") << written << " written, " << total - written
-      << " not written, in " << rate << '\n'
+  out << "kov: " << total << (total == 1 ? " JAR, " : " JARs, ") << written << " written, "
+      << total - written << " not written, in " << rate << '\n'
       << std::flush;
   return WorstStatus(statuses);
 }

@@ -375,8 +375,8 @@ class Predeflated {
   /// Deflates the entries worth it on up to `threads` threads (0: one per core), pumping
   /// `progress` from this thread after each part it did; when one part fails, none is kept,
   /// and the packing deflates everything itself, reporting what fails as it always does.
-  Predeflated(const std::string& workDir, const std::vector<std::string>& entries,
-              unsigned threads, Progress& progress) {
+  Predeflated(const std::string& workDir, const std::vector<std::string>& entries, unsigned threads,
+              Progress& progress) {
     if (threads == 0) threads = std::max(1U, std::thread::hardware_concurrency());
     threads = std::min(threads, kMostPackThreads);
     std::vector<std::pair<std::int64_t, std::size_t>> bySize;
@@ -471,8 +471,8 @@ class Predeflated {
         zip_source_free(source);
         return false;
       }
-      if (zip_set_file_compression(writing.get(), static_cast<zip_uint64_t>(index),
-                                   ZIP_CM_DEFLATE, kDeflateLevel) != 0) {
+      if (zip_set_file_compression(writing.get(), static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE,
+                                   kDeflateLevel) != 0) {
         return false;
       }
     }

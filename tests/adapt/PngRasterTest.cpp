@@ -1,13 +1,12 @@
 // The PNG reading and writing of the image resize step: a picture written again decodes to
 // the raster it was written from, also one the fuzzer found breaking the format.
 
-#include "adapt/PngRaster.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 
+#include "adapt/PngRaster.h"
 #include "platform/Files.h"
 #include "support/TestSupport.h"
 

@@ -123,7 +123,8 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> PngSize(std::string_view 
   }
   const auto be32 = [&](std::size_t at) {
     std::uint32_t value = 0;
-    for (std::size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    for (std::size_t i = 0; i < 4; ++i)
+      value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
     return value;
   };
   return std::pair{be32(16), be32(20)};
@@ -176,8 +177,9 @@ class FidelityCount {
     char figures[96];
     std::snprintf(figures, sizeof figures, "score %.2f spurious %.1f%%",
                   scored == 0 ? 0.0 : static_cast<double>(t.same) / static_cast<double>(scored),
-                  t.slots == 0 ? 0.0 : 100.0 * static_cast<double>(t.spurious) /
-                                           static_cast<double>(t.slots));
+                  t.slots == 0
+                      ? 0.0
+                      : 100.0 * static_cast<double>(t.spurious) / static_cast<double>(t.slots));
     std::cout << "slots " << t.slots << " same " << t.same << " other " << t.other << " left "
               << t.left << " spurious " << t.spurious << " key-codes " << t.keyCodes << ' '
               << figures << '\n';
@@ -292,8 +294,7 @@ void CompareImages(const std::vector<JarEntry>& source, const std::vector<JarEnt
     }
   }
   std::cout << "images " << all << " in all three, studio resized " << resized
-            << ", ours the studio's size " << agree << " (of the resized " << agreeResized
-            << ")\n";
+            << ", ours the studio's size " << agree << " (of the resized " << agreeResized << ")\n";
 }
 
 std::map<std::string, const JarEntry*> ClassEntries(const std::vector<JarEntry>& entries) {
