@@ -3,7 +3,8 @@
 // again. Besides crashes it checks that an encoded picture decodes to the same raster, and
 // that the header's size, which the image list reads without decoding, is the decoded size.
 
-#include <array>
+#include <zlib.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -33,21 +34,6 @@ void RoundTrip(const kov::PngRaster& raster) {
   Check(SameRaster(raster, again), "an encoded picture decodes to the same raster");
 }
 
-std::uint32_t Crc32(std::string_view bytes) {
-  static const auto table = [] {
-    std::array<std::uint32_t, 256> t{};
-    for (std::uint32_t n = 0; n < 256; ++n) {
-      std::uint32_t c = n;
-      for (int k = 0; k < 8; ++k) c = (c & 1) != 0 ? 0xEDB88320U ^ (c >> 1) : c >> 1;
-      t[n] = c;
-    }
-    return t;
-  }();
-  std::uint32_t c = 0xFFFFFFFFU;
-  for (const char b : bytes) c = table[(c ^ static_cast<unsigned char>(b)) & 0xFF] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFU;
-}
-
 /// The bytes with every whole chunk's CRC made right: a mutation inside a chunk then reaches
 /// the decoder instead of ending at the reader's CRC check.
 std::string WithChunkCrcs(std::string_view bytes) {
@@ -58,7 +44,8 @@ std::string WithChunkCrcs(std::string_view bytes) {
     for (std::size_t i = 0; i < 4; ++i)
       length = length << 8 | static_cast<unsigned char>(fixed[at + i]);
     if (length > fixed.size() - at - 12) break;
-    const std::uint32_t crc = Crc32(std::string_view(fixed).substr(at + 4, 4 + length));
+    const auto crc = static_cast<std::uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(fixed.data() + at + 4), 4 + length));
     for (std::size_t i = 0; i < 4; ++i) {
       fixed[at + 8 + length + i] = static_cast<char>(crc >> (24 - 8 * i));
     }
