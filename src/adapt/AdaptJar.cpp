@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "adapt/CanvasFix.h"
+#include "adapt/ContextScaling.h"
 #include "adapt/CoordinatePairs.h"
 #include "adapt/FullCnPatch.h"
 #include "adapt/Images.h"
@@ -82,6 +83,14 @@ void WriteAddedFiles(Context& ctx, const AdaptOptions& options) {
 void PatchScreenSizes(WindowModel& model, const ScreenInputs& screen) {
   Context& ctx = model.context;
   const AdaptOptions& o = model.options;
+  if (o.Context) {
+    std::vector<std::string> paths;
+    for (const std::string& path : model.classList) {
+      if (!Holds(path, kInjectedMark)) paths.push_back(path);
+    }
+    if (!SizeByContext(ctx, paths, screen)) ctx.LogMessage(59);
+    return;
+  }
   const bool fullAsm = o.Asm && o.FullAsm;
   const bool pairs = !o.ReplAll && o.Kord;
   MaskTables masks;

@@ -87,6 +87,7 @@ bool LoadProfile(WindowModel& model, const std::string& path) {
   o.AutoNokiaFIX = ini.ReadBool("Mode", "NokiaCanvFix", true);
   o.FullAsm = ini.ReadBool("Mode", "FullAsm", true);
   o.Asm = ini.ReadBool("Mode", "Asm", false);
+  o.Context = ini.ReadBool("Mode", "Context", false);
   model.Changed(ModelPart::kOptions);
   model.Changed(ModelPart::kLists);
   // The boxes' click rules follow their new states, as the window's boxes would.
@@ -125,6 +126,7 @@ void SaveProfile(WindowModel& model, const std::string& path) {
   flag("Mode", "NokiaCanvFix", o.AutoNokiaFIX);
   flag("Mode", "FullAsm", o.FullAsm);
   flag("Mode", "Asm", o.Asm);
+  flag("Mode", "Context", o.Context);
   ini.Save(path);
   model.context.GetNotifier().ShowMes(model.context.Text(80, "Interfeas"));
 }

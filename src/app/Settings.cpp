@@ -102,6 +102,7 @@ void WriteOptions(WindowModel& model, IniFile& ini) {
   ini.Write("ExtOption", "Param", JoinList(o.ExtOption.Param));
   for (const auto& [key, value] : {std::pair<const char*, bool>{"FullAsm", o.FullAsm},
                                    {"Asm", o.Asm},
+                                   {"Context", o.Context},
                                    {"PNGOptimize", o.PNGOptimize},
                                    {"AutoKey", o.AutoKey},
                                    {"AutoAPI", o.AutoAPI},
@@ -176,6 +177,7 @@ void ReadOptionsIni(WindowModel& model) {
   o.ExtOption.Param = SplitList(ini.ReadString("ExtOption", "Param", "Adapted-By=KOV/PV"));
   o.FullAsm = flag("FullAsm", true);
   o.Asm = flag("Asm", false);
+  o.Context = flag("Context", false);
   o.PNGOptimize = flag("PNGOptimize", false);
   o.AutoKey = flag("AutoKey", false);
   o.AutoAPI = flag("AutoAPI", false);

@@ -25,6 +25,7 @@ constexpr Control kDisplayControls[] = {Control::kDisplayPage,
                                         Control::kWid,
                                         Control::kAlgorithmMasks,
                                         Control::kAlgorithmAsm,
+                                        Control::kAlgorithmContext,
                                         Control::kFullAsm,
                                         Control::kReplAll,
                                         Control::kCaseGroup,
@@ -46,34 +47,43 @@ void SetCaseBoxes(WindowModel& model, bool enabled) {
 }  // namespace
 
 void ApplyAlgorithmRule(WindowModel& model) {
-  if (model.options.Asm) {
+  if (model.options.Context) {
+    model.SetEnabled(Control::kReplAll, false);
+    model.SetEnabled(Control::kFullAsm, false);
+    model.SetEnabled(Control::kCaseGroup, false);
+    SetCaseBoxes(model, false);
+  } else if (model.options.Asm) {
     model.SetEnabled(Control::kReplAll, false);
     model.SetEnabled(Control::kFullAsm, true);
+    model.SetEnabled(Control::kCaseGroup, !model.options.ReplAll);
     ApplyFullAsmRule(model);
   } else {
     model.SetEnabled(Control::kReplAll, true);
     model.SetEnabled(Control::kFullAsm, false);
+    model.SetEnabled(Control::kCaseGroup, !model.options.ReplAll);
     SetCaseBoxes(model, true);
   }
   model.Changed(ModelPart::kEnabled);
 }
 
 void ApplyFullAsmRule(WindowModel& model) {
-  SetCaseBoxes(model, !model.options.FullAsm);
+  SetCaseBoxes(model, !model.options.FullAsm && !model.options.Context);
   model.Changed(ModelPart::kEnabled);
 }
 
 void ApplyReplAllRule(WindowModel& model) {
-  model.SetEnabled(Control::kCaseGroup, !model.options.ReplAll);
-  SetCaseBoxes(model, !model.options.ReplAll);
+  const bool masks = !model.options.Context;
+  model.SetEnabled(Control::kCaseGroup, masks && !model.options.ReplAll);
+  SetCaseBoxes(model, masks && !model.options.ReplAll);
   model.Changed(ModelPart::kEnabled);
 }
 
 void ApplyReSizeScreenRule(WindowModel& model) {
   const bool on = model.options.ReSizeScreen;
-  for (const Control control : {Control::kSourceSizeGroup, Control::kDWid, Control::kFullAsm,
-                                Control::kReplAll, Control::kSourceSizeCaption, Control::kWid,
-                                Control::kAlgorithmMasks, Control::kAlgorithmAsm}) {
+  for (const Control control :
+       {Control::kSourceSizeGroup, Control::kDWid, Control::kFullAsm, Control::kReplAll,
+        Control::kSourceSizeCaption, Control::kWid, Control::kAlgorithmMasks,
+        Control::kAlgorithmAsm, Control::kAlgorithmContext}) {
     model.SetEnabled(control, on);
   }
   model.sourceSizes.enabled = on;
@@ -95,8 +105,9 @@ void ApplyNoAdaptDispRule(WindowModel& model) {
   model.targetSizes.enabled = !on;
   if (on) {
     for (const Control control :
-         {Control::kAlgorithmMasks, Control::kAlgorithmAsm, Control::kFullAsm, Control::kReplAll,
-          Control::kCaseGroup, Control::kSourceSizeCaption, Control::kDWid, Control::kWid}) {
+         {Control::kAlgorithmMasks, Control::kAlgorithmAsm, Control::kAlgorithmContext,
+          Control::kFullAsm, Control::kReplAll, Control::kCaseGroup, Control::kSourceSizeCaption,
+          Control::kDWid, Control::kWid}) {
       model.SetEnabled(control, false);
     }
     SetCaseBoxes(model, false);
@@ -173,8 +184,9 @@ void ApplyOptionRules(WindowModel& model) {
   ApplyNoAdaptDispRule(model);
 }
 
-void ChooseAlgorithm(WindowModel& model, bool asmMethod) {
-  model.options.Asm = asmMethod;
+void ChooseAlgorithm(WindowModel& model, Algorithm algorithm) {
+  if (algorithm != Algorithm::kContext) model.options.Asm = algorithm == Algorithm::kAsm;
+  model.options.Context = algorithm == Algorithm::kContext;
   model.Changed(ModelPart::kOptions);
   ApplyAlgorithmRule(model);
 }

@@ -12,7 +12,8 @@ namespace kov {
 /// `NoAdaptDisp` rule. Throws as CanvasChanged, after every rule is applied.
 void SetEnabled(WindowModel& model, bool state);
 
-/// Rule 1: the algorithm choice (`Asm`); with the disassembling method, rule 2 follows.
+/// Rule 1: the algorithm choice (`Asm`, `Context`); with the disassembling method, rule 2
+/// follows; the context method uses neither the masks nor `FullAsm`, which it disables.
 void ApplyAlgorithmRule(WindowModel& model);
 /// Rule 2: `FullAsm` on disables the five "В случаях:" boxes, off enables them.
 void ApplyFullAsmRule(WindowModel& model);
@@ -36,8 +37,12 @@ void ApplyExtAddFileRule(WindowModel& model);
 /// stays closed.
 void ApplyOptionRules(WindowModel& model);
 
-/// "По маскам" (false) or "Деассемблированием class файлов" (true) chosen: `Asm`, rule 1.
-void ChooseAlgorithm(WindowModel& model, bool asmMethod);
+/// The choices of the group "Алгоритм замены".
+enum class Algorithm { kMasks, kAsm, kContext };
+
+/// "По маскам", "Деассемблированием class файлов" or "По контексту значений" chosen: `Asm`
+/// and `Context` (the context method leaves `Asm` as it was), rule 1.
+void ChooseAlgorithm(WindowModel& model, Algorithm algorithm);
 /// "Полное диассемблировать процедуры" clicked: `FullAsm`, rule 2.
 void SetFullAsm(WindowModel& model, bool on);
 /// "Изменять значения визде" clicked: `ReplAll`, rule 3.

@@ -153,7 +153,7 @@ ClassLayout ClassLayout::Read(std::string_view bytes, std::string_view name) {
   }
   const std::uint32_t methods = in.Read(2, "methods_count");
   for (std::uint32_t m = 0; m < methods; ++m) {
-    in.Skip(2, "method access_flags");
+    const auto accessFlags = static_cast<std::uint16_t>(in.Read(2, "method access_flags"));
     const auto nameIndex = static_cast<std::uint16_t>(in.Read(2, "method name_index"));
     const auto descriptorIndex = static_cast<std::uint16_t>(in.Read(2, "method descriptor_index"));
     const std::uint32_t attributes = in.Read(2, "method attributes_count");
@@ -166,7 +166,7 @@ ClassLayout ClassLayout::Read(std::string_view bytes, std::string_view name) {
       if (length < 8) in.Fail(start, "Code attribute too short");
       const std::uint32_t codeLength = BigEndian(bytes, start + 4, 4);
       if (codeLength > length - 8) in.Fail(start + 4, "code_length past the Code attribute");
-      layout.codes_.push_back({m, nameIndex, descriptorIndex, start + 8, codeLength});
+      layout.codes_.push_back({m, nameIndex, descriptorIndex, start + 8, codeLength, accessFlags});
     }
   }
   SkipAttributes(in);

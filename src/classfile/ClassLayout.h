@@ -22,6 +22,7 @@ class ClassLayout {
     std::uint16_t descriptorIndex = 0;
     std::size_t start = 0;  ///< file offset of the first code byte
     std::size_t length = 0;
+    std::uint16_t accessFlags = 0;  ///< the method's
   };
 
   static ClassLayout Read(std::string_view bytes, std::string_view name);

@@ -64,8 +64,9 @@ std::size_t PlannedLength(const Planned& p, std::size_t at) {
   return p.old.length;
 }
 
-/// The branch targets of an instruction (old code offsets).
-std::vector<std::size_t> Targets(std::string_view code, const Instruction& i) {
+}  // namespace
+
+std::vector<std::size_t> BranchTargets(std::string_view code, const Instruction& i) {
   std::vector<std::size_t> targets;
   const auto at = static_cast<std::int64_t>(i.offset);
   if (IsShortBranch(i.opcode)) {
@@ -97,7 +98,6 @@ std::vector<std::size_t> Targets(std::string_view code, const Instruction& i) {
   return targets;
 }
 
-}  // namespace
 
 std::optional<WidenedCode> WidenCode(const ClassLayout& layout, const ClassLayout::Code& code,
                                      const std::map<std::size_t, std::string>& replaced,
@@ -145,7 +145,7 @@ std::optional<WidenedCode> WidenCode(const ClassLayout& layout, const ClassLayou
     if (end > kMaxCode) return refuse("the code would outgrow 65535 bytes");
     for (Planned& p : plan) {
       if (p.far || !p.replaced.empty() || !IsShortBranch(p.old.opcode)) continue;
-      const std::optional<std::size_t> target = newOffset(Targets(old, p.old).front(), end);
+      const std::optional<std::size_t> target = newOffset(BranchTargets(old, p.old).front(), end);
       if (!target) return refuse("a branch target is no instruction");
       const std::int64_t jump =
           static_cast<std::int64_t>(*target) - static_cast<std::int64_t>(p.offset);
@@ -166,7 +166,7 @@ std::optional<WidenedCode> WidenCode(const ClassLayout& layout, const ClassLayou
       continue;
     }
     const unsigned char op = p.old.opcode;
-    const std::vector<std::size_t> targets = Targets(old, p.old);
+    const std::vector<std::size_t> targets = BranchTargets(old, p.old);
     std::vector<std::int64_t> jumps;
     for (const std::size_t target : targets) {
       const std::optional<std::size_t> to = newOffset(target, end);

@@ -4,6 +4,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "classfile/ClassLayout.h"
 
@@ -17,6 +19,11 @@ struct WidenedCode {
   std::size_t length = 0;
   std::string bytes;
 };
+
+/// The code offsets an instruction may jump to: a branch's or jsr's target, a switch's
+/// default then its cases. Empty for any other instruction. The instruction must be one that
+/// DecodeInstructions gave for the same code.
+std::vector<std::size_t> BranchTargets(std::string_view code, const Instruction& instruction);
 
 /// Rewrites one method's code with some instructions replaced: `replaced` maps the code
 /// offset of an instruction to its new bytes (the same push in a longer form, say), which

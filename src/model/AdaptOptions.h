@@ -36,6 +36,7 @@ struct AdaptOptions {
   std::string Wid = "10";     ///< the deviation in pixels, as text
   bool Asm = false;           ///< disassembling method (true) or masks (false)
   bool FullAsm = false;       ///< with `Asm`: disassemble whole methods
+  bool Context = false;       ///< scale by where each value goes (masks and `Asm` unused)
   bool ReplAll = false;       ///< mask method: change values everywhere
   bool If = true;             ///< mask method: in if and for conditions
   bool Asing = true;          ///< mask method: in assignments

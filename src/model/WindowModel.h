@@ -41,6 +41,7 @@ enum class Control {
   kWid,                ///< the number field with its arrows
   kAlgorithmMasks,     ///< "По маскам"
   kAlgorithmAsm,       ///< "Деассемблированием class файлов"
+  kAlgorithmContext,   ///< "По контексту значений"
   kFullAsm,
   kReplAll,
   kCaseGroup,  ///< "В случаях:"

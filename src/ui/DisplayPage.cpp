@@ -74,11 +74,14 @@ DisplayPage::DisplayPage(WindowServices& services, QWidget* parent)
   masks_->setObjectName("AsmMasks");
   asm_ = new QRadioButton("Деассемблированием class файлов", algorithm);
   asm_->setObjectName("Asm");
+  context_ = new QRadioButton("По контексту значений", algorithm);
+  context_->setObjectName("Context");
   fullAsm_ = RuleBox("Полное диассемблировать процедуры", "FullAsm", 74, &SetFullAsm);
   auto* algorithmLayout = new QVBoxLayout(algorithm);
   algorithmLayout->addWidget(masks_);
   algorithmLayout->addWidget(asm_);
   algorithmLayout->addWidget(fullAsm_);
+  algorithmLayout->addWidget(context_);
 
   QGroupBox* maskGroup = Group("Изменять по маске", "maskGroup", this);
   replAll_ = RuleBox("Изменять значения визде", "ReplAll", 38, &SetReplAll);
@@ -128,6 +131,7 @@ DisplayPage::DisplayPage(WindowServices& services, QWidget* parent)
   texts.Add(TextSection::kInterfeas, 71, maskGroup);
   texts.Add(TextSection::kInterfeas, 72, masks_);
   texts.Add(TextSection::kInterfeas, 73, asm_);
+  texts.Add(TextSection::kInterfeas, 90, context_);
 
   connect(targetSizes_, &QComboBox::activated, this, [&model](int index) {
     model.targetSizes.SelectIndex(index);
@@ -137,10 +141,15 @@ DisplayPage::DisplayPage(WindowServices& services, QWidget* parent)
     model.sourceSizes.SelectIndex(index);
     model.Changed(ModelPart::kLists);
   });
-  connect(masks_, &QRadioButton::clicked, this,
-          [this] { services_.Edit([this] { ChooseAlgorithm(services_.Model(), false); }); });
-  connect(asm_, &QRadioButton::clicked, this,
-          [this] { services_.Edit([this] { ChooseAlgorithm(services_.Model(), true); }); });
+  connect(masks_, &QRadioButton::clicked, this, [this] {
+    services_.Edit([this] { ChooseAlgorithm(services_.Model(), Algorithm::kMasks); });
+  });
+  connect(asm_, &QRadioButton::clicked, this, [this] {
+    services_.Edit([this] { ChooseAlgorithm(services_.Model(), Algorithm::kAsm); });
+  });
+  connect(context_, &QRadioButton::clicked, this, [this] {
+    services_.Edit([this] { ChooseAlgorithm(services_.Model(), Algorithm::kContext); });
+  });
 }
 
 QCheckBox* DisplayPage::OptionBox(const char* caption, const char* name, int key,
@@ -194,10 +203,12 @@ void DisplayPage::Refresh() {
   {
     const QSignalBlocker quietMasks(masks_);
     const QSignalBlocker quietAsm(asm_);
-    (o.Asm ? asm_ : masks_)->setChecked(true);
+    const QSignalBlocker quietContext(context_);
+    (o.Context ? context_ : o.Asm ? asm_ : masks_)->setChecked(true);
   }
   masks_->setEnabled(model.Enabled(Control::kAlgorithmMasks));
   asm_->setEnabled(model.Enabled(Control::kAlgorithmAsm));
+  context_->setEnabled(model.Enabled(Control::kAlgorithmContext));
   ShowBox(fullAsm_, o.FullAsm, Control::kFullAsm);
   ShowBox(replAll_, o.ReplAll, Control::kReplAll);
   caseGroup_->setEnabled(model.Enabled(Control::kCaseGroup));

@@ -46,6 +46,7 @@ class DisplayPage : public QWidget, public PageView {
   NumberBox* wid_;
   QRadioButton* masks_;
   QRadioButton* asm_;
+  QRadioButton* context_;
   QCheckBox* fullAsm_;
   QCheckBox* replAll_;
   QGroupBox* caseGroup_;

@@ -57,6 +57,7 @@ void SetEveryProfileField(WindowModel& m) {
   o.AutoNokiaFIX = false;
   o.FullAsm = false;
   o.Asm = true;
+  o.Context = true;
 }
 
 TEST(ProfilesTest, SavedProfileRestoresEveryFieldAndLeavesTheRestAlone) {
@@ -107,6 +108,7 @@ TEST(ProfilesTest, SavedProfileRestoresEveryFieldAndLeavesTheRestAlone) {
       {"AutoNokiaFIX", {o.AutoNokiaFIX, expected.AutoNokiaFIX}},
       {"FullAsm", {o.FullAsm, expected.FullAsm}},
       {"Asm", {o.Asm, expected.Asm}},
+      {"Context", {o.Context, expected.Context}},
       // Not carried: the loaded model keeps its own values.
       {"ReplAll", {o.ReplAll, true}},
       {"if", {o.If, false}},
@@ -165,6 +167,7 @@ TEST(ProfilesTest, MissingKeysGiveTheTableDefaultsAndUnknownTextsKeepTheSelectio
   EXPECT_TRUE(o.AutoNokiaFIX);
   EXPECT_TRUE(o.FullAsm);
   EXPECT_FALSE(o.Asm);
+  EXPECT_FALSE(o.Context);  // a profile that does not name it keeps the described methods
   EXPECT_EQ(m.touchMaps.selected, 0);
   // "Canvas Clasic" and "Error" name nothing here; a missing ToSize is "176x220"; the INI
   // value " 132x176 " is read trimmed and so matches.

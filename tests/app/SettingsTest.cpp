@@ -37,6 +37,7 @@ const std::pair<const char*, const char*> kFreshValues[] = {
     {"OnRePres", "1"},     {"OnRelas", "1"},     {"Wid", "10"},        {"FullAsm", "1"},
     {"Asm", "0"},          {"PNGOptimize", "0"}, {"AutoKey", "0"},     {"AutoAPI", "0"},
     {"AutoNokiaFIX", "1"}, {"TouchMap", "0"},    {"NoAdaptDisp", "0"}, {"DragAdapt", "0"},
+    {"Context", "0"},
 };
 const std::pair<const char*, const char*> kFreshExtValues[] = {
     {"AddFile", "0"},
@@ -99,6 +100,7 @@ TEST(SettingsTest, EveryOptionReadIsWrittenBackUnchanged) {
       {"OnRePres", "0"},     {"OnRelas", "0"},     {"Wid", "7x"},        {"FullAsm", "0"},
       {"Asm", "1"},          {"PNGOptimize", "1"}, {"AutoKey", "1"},     {"AutoAPI", "1"},
       {"AutoNokiaFIX", "0"}, {"TouchMap", "0"},    {"NoAdaptDisp", "1"}, {"DragAdapt", "1"},
+      {"Context", "1"},
   };
   const std::pair<const char*, const char*> extValues[] = {
       {"AddFile", "1"},

@@ -32,6 +32,9 @@ int RunDisasm(const std::vector<std::string>& args);
 /// its sipush form, in place, the code around it moved; exit 1 when a method was left.
 int RunWiden(const std::vector<std::string>& args);
 
+/// context FROM TO PATH...: every int constant as the scaling by context reads it.
+int RunContext(const std::vector<std::string>& args);
+
 /// `kov-tool roundtrip PATH...`: read and write every class, compare the bytes.
 int RunRoundTrip(const std::vector<std::string>& args);
 

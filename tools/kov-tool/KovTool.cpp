@@ -34,6 +34,12 @@ constexpr SubTool kSubTools[] = {
      "rewrite every bipush of the class files (folders recursively) as sipush, in place,\n"
      "      moving the code around it (a check of code widening)",
      kov::tool::RunWiden},
+    {"context", "FROM TO PATH...",
+     "what the scaling by context makes of every int constant for screens FROM -> TO\n"
+     "      (\"101x80 176x208\"), nothing written: CLASS METHOD @OFFSET VALUE AXIS UNITS\n"
+     "      [-> NEW], AXIS x, y, ? (undecided) or e (no size), UNITS the bits of fraction\n"
+     "      (- unknown); a line per method that keeps constants its code cannot widen for",
+     kov::tool::RunContext},
     {"canvas-places", "CLASS TEMPLATE PLACES OUT [OPCODES]",
      "write the places of a canvas class's placeholders into its descriptor",
      kov::tool::RunCanvasPlaces},
