@@ -1,6 +1,6 @@
 // Feeds bytes, as a class file of an opened JAR, to the class-level steps of an adaptation:
-// the canvas renames, the three screen-size methods with their coordinate pairs, the Nokia
-// canvas fix and the removal of the screen methods. An optional second part (after a line
+// the canvas renames, the four screen-size methods (three with their coordinate pairs), the
+// Nokia canvas fix and the removal of the screen methods. An optional second part (after a line
 // "#-8<-#") replaces IntMasks.ini. Besides crashes it checks that the screen-size patches
 // change only operand bytes of instructions inside method code, and that a class that read
 // before a step still reads after it.
@@ -12,6 +12,7 @@
 
 #include "FuzzSupport.h"
 #include "adapt/CanvasFix.h"
+#include "adapt/ContextScaling.h"
 #include "adapt/CoordinatePairs.h"
 #include "adapt/Renames.h"
 #include "adapt/ScreenSize.h"
@@ -108,6 +109,10 @@ class ClassPatch {
       kov::PairsInFile(context_, path, inputs, masks.coordinates, &written);
       return kov::SizeByMasks(context_, path, inputs, masks.masks, &written);
     }, reads, reads);
+    // The context method may grow code: the class must still read.
+    Step(bytes, [&](const std::string& path) {
+      return kov::SizeByContext(context_, {path}, inputs);
+    }, reads, false);
     Step(bytes, [&](const std::string& path) {
       return kov::RenameCanvases(context_, {path}, true) != kov::CanvasKind::kNone;
     }, reads, false);

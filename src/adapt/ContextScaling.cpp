@@ -30,6 +30,7 @@ constexpr std::uint8_t kShort = 8;    // kept in a short or a char: a new value 
 
 constexpr std::uint16_t kStatic = 0x0008;
 constexpr int kUnknownUnit = INT32_MIN;
+constexpr std::size_t kMaxMembers = 16;
 
 /// The bits of fraction a constant factor or shift takes off (ishr 8, idiv 256: 8) or adds
 /// (ishl, imul: negative): 0 for the small factors of halves and doubles (shifts under 4
@@ -198,8 +199,6 @@ std::uint32_t Big(std::string_view bytes, std::size_t at, std::size_t size) {
 
 class Analysis {
  public:
-  explicit Analysis(const ScreenInputs& screen) : screen_(screen) {}
-
   void AddClass(std::size_t classIndex, const ClassLayout& layout) {
     const auto& codes = layout.Codes();
     for (std::size_t c = 0; c < codes.size(); ++c) Method(classIndex, c, layout, codes[c]);
@@ -379,13 +378,27 @@ class Analysis {
     }
   };
 
+  /// Adds the members of another value. A value of many members (a long sum, many ways
+  /// into one instruction) joins them into one group and keeps one, a constant if it has
+  /// one: the pass stays linear in the code, whatever the code.
+  void Combine(std::vector<int>& into, const std::vector<int>& more) {
+    into.insert(into.end(), more.begin(), more.end());
+    std::sort(into.begin(), into.end());
+    into.erase(std::unique(into.begin(), into.end()), into.end());
+    if (into.size() <= kMaxMembers) return;
+    UnionAll(into);
+    const auto constant =
+        std::find_if(into.begin(), into.end(), [&](int m) { return slotOf_.contains(m); });
+    into.assign(1, constant != into.end() ? *constant : into.front());
+  }
+
   /// Two ways into one instruction: each value may be either (the two arms of a ?:).
   void Merge(std::vector<Value>& into, const std::vector<Value>& other) {
     if (into.size() != other.size()) return;
     for (std::size_t k = 0; k < into.size(); ++k) {
       Value& v = into[k];
       const Value& w = other[k];
-      v.members.insert(v.members.end(), w.members.begin(), w.members.end());
+      Combine(v.members, w.members);
       if (v.array < 0)
         v.array = w.array;
       else if (w.array >= 0)
@@ -406,7 +419,6 @@ class Analysis {
            std::string(layout.NameOf(nt)) + std::string(layout.DescriptorOf(nt));
   }
 
-  const ScreenInputs& screen_;
   std::vector<int> parent_;
   std::vector<std::uint8_t> own_;
   std::vector<std::uint8_t> marks_;
@@ -497,7 +509,7 @@ void Analysis::Invoke(const ClassLayout& layout, std::uint16_t ref, unsigned cha
   if (owner == "java/lang/Math" && descriptor == "(II)I" && (name == "min" || name == "max")) {
     // The smaller or larger of two values of one kind: min(getWidth(), 101).
     result.members = args[0].members;
-    result.members.insert(result.members.end(), args[1].members.begin(), args[1].members.end());
+    Combine(result.members, args[1].members);
     if (HasConstant(args[0]) || HasConstant(args[1])) UnionAll(result.members);
   } else if (owner == "java/lang/Math" && descriptor == "(I)I" && name == "abs") {
     result = args[0];
@@ -868,7 +880,7 @@ void Analysis::Method(std::size_t classIndex, std::size_t codeIndex, const Class
         Value a = frame.Pop();
         Value sum;
         sum.members = a.members;
-        sum.members.insert(sum.members.end(), b.members.begin(), b.members.end());
+        Combine(sum.members, b.members);
         if (HasConstant(a) || HasConstant(b)) {
           for (std::size_t k = 1; k < sum.members.size(); ++k)
             Union(sum.members[0], sum.members[k]);
@@ -1152,14 +1164,10 @@ bool ScaleByContext(std::vector<ContextClass>& classes, const ScreenInputs& scre
                     const std::function<void(const ContextChange&)>& changed,
                     const std::function<void(const ContextRefusal&)>& refused,
                     const std::function<void(const ContextDecision&)>& explain) {
-  Analysis analysis(screen);
+  Analysis analysis;
   std::vector<std::optional<ClassLayout>> layouts(classes.size());
   for (std::size_t i = 0; i < classes.size(); ++i) {
-    try {
-      layouts[i] = ClassLayout::Read(classes[i].bytes, classes[i].name);
-    } catch (const KovError&) {
-      continue;  // not a class file: nothing of it is read or changed
-    }
+    layouts[i] = ClassLayout::Read(classes[i].bytes, classes[i].name);
     analysis.AddClass(i, *layouts[i]);
   }
   analysis.Solve();

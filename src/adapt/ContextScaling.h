@@ -65,8 +65,9 @@ struct ContextDecision {
 /// A new value that does not fit its instruction takes a longer one (iconst to bipush to
 /// sipush to ldc_w of an int constant), the code after it moved; a method that cannot be
 /// rewritten so (stack map frames) keeps those constants and is reported through `refused`.
-/// Classes that do not read as class files are left as they are. `explain`, when given,
-/// hears what was read of every int constant. Answers whether a constant changed.
+/// `explain`, when given, hears what was read of every int constant. Throws KovError
+/// ("<name>: offset N: ...") for bytes that are no well-formed class file, before anything
+/// changed. Answers whether a constant changed.
 bool ScaleByContext(std::vector<ContextClass>& classes, const ScreenInputs& screen,
                     const std::function<void(const ContextChange&)>& changed,
                     const std::function<void(const ContextRefusal&)>& refused,

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -108,6 +109,41 @@ TEST_F(AdaptRunGamesTest, ResizesACheckedPictureInTheRun) {
   EXPECT_EQ(status, 0) << out;
   EXPECT_THAT(out, Not(HasSubstr("race: no images"))) << out;
   EXPECT_THAT(out, HasSubstr("race: screen 240x320"));
+}
+
+// A game for a 101x80 Siemens screen, adapted by context for a 176x208 Nokia: it draws on
+// the whole screen and within it, the ship stops at the new right and bottom edges, and
+// what is no size (the colour, a byte table, an array size) is as it was.
+TEST_F(AdaptRunGamesTest, ContextMethodFitsASmallScreenGameToTheTarget) {
+  const std::string fixture = BuildPath("fixtures/pocket.jar");
+  ASSERT_TRUE(FileExists(fixture)) << "fixture JAR not built: " << fixture;
+  UseJar(fixture, "Nokia Series 40/60", "Siemens x65/x75", "176x208", "101x80");
+  Open();
+  ChooseAlgorithm(model_, Algorithm::kContext);
+  ASSERT_TRUE(AdaptJar(model_)) << ctx_.GetLog().Text();
+  EXPECT_FALSE(Logged(59)) << ctx_.GetLog().Text();
+
+  std::string script;
+  for (int i = 0; i < 20; ++i) script += "press -4\n";  // Nokia right: 8 pixels a press
+  for (int i = 0; i < 25; ++i) script += "press -2\n";  // down
+  int status = -1;
+  const std::string out =
+      RunOnPhone(jar_, "176x208", root_.Write("pocket.txt", script), &status, "Nokia");
+  ASSERT_EQ(status, 0) << out;
+  for (const char* line : {"fillRect 0 0 176 208\n", "drawString \"SCORE\" 88 2 17\n",
+                           "fillRect 4 202 20 6\n", "drawLine 0 104 176 104\n",
+                           "pocket: ship 160 192\n", "drawImage /img/hero.png 160 192 20\n",
+                           "setColor 000050\n", "pocket: waves 80 101, stars 80\n"}) {
+    EXPECT_NE(out.find(line), std::string::npos) << line;
+  }
+  // Every rectangle and picture (16x16) lies on the screen.
+  for (const std::string& line : SplitLines(out)) {
+    int x = 0, y = 0, w = 16, h = 16;
+    if (std::sscanf(line.c_str(), "fillRect %d %d %d %d", &x, &y, &w, &h) == 4 ||
+        std::sscanf(line.c_str(), "drawImage /img/hero.png %d %d", &x, &y) == 2) {
+      EXPECT_TRUE(x >= 0 && y >= 0 && x + w <= 176 && y + h <= 208) << line;
+    }
+  }
 }
 
 /// The release and repeat switches of a touch canvas, and what then reaches the game.

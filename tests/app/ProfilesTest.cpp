@@ -405,6 +405,7 @@ TEST(ProfilesTest, ShippedProfilesNameEntriesOfTheShippedCatalogues) {
     EXPECT_EQ(m.targetSizes.Shown(), profile.ReadString("Displey", "FromSize", ""));
     EXPECT_EQ(m.sourceSizes.Shown(), profile.ReadString("Displey", "ToSize", ""));
     EXPECT_EQ(m.touchMaps.selected, profile.ReadInt("Key", "TouchMap", 0));
+    EXPECT_TRUE(m.options.Context);  // the shipped profiles scale by context
   }
 }
 

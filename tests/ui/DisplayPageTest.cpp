@@ -90,6 +90,10 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"Disassembling", {"Asm"}, "11111111 10 1 00000 1"},
         RuleCase{"DisassemblingFullAsmOff", {"Asm", "FullAsm"}, "11111111 10 1 11111 1"},
         RuleCase{"BackToMasks", {"Asm", "FullAsm", "AsmMasks"}, "11111111 01 1 11111 1"},
+        // The context method reads no masks and has no FullAsm.
+        RuleCase{"Context", {"Context"}, "11111111 00 0 00000 1"},
+        RuleCase{"ContextThenMasks", {"Context", "AsmMasks"}, "11111111 01 1 11111 1"},
+        RuleCase{"ContextThenAsm", {"Context", "Asm"}, "11111111 10 1 00000 1"},
         RuleCase{"ReSizeScreenOff", {"ReSizeScreen"}, "11100000 00 0 00000 1"},
         RuleCase{"ReSizeScreenOn", {"ReSizeScreen", "ReSizeScreen"}, "11111111 01 1 11111 1"},
         RuleCase{"ReSizeScreenOnKeepsReplAll",
@@ -158,6 +162,12 @@ TEST_F(DisplayPageTest, BoxesWriteTheirOptionsAndShowTheModel) {
   }
   Click("AsmMasks");
   EXPECT_FALSE(o.Asm);
+  Click("Context");
+  EXPECT_TRUE(o.Context);
+  EXPECT_TRUE(static_cast<QRadioButton*>(Find("Context"))->isChecked());
+  EXPECT_FALSE(static_cast<QRadioButton*>(Find("AsmMasks"))->isChecked());
+  Click("AsmMasks");
+  EXPECT_FALSE(o.Context);
 
   // A change that does not come from a click, as a profile's: the widgets follow.
   Model().options.Kord = false;
