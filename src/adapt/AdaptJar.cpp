@@ -284,7 +284,12 @@ bool AdaptJar(WindowModel& model, AdaptOutcome* outcome) {
       if (FixNokiaCanvas(ctx, path)) ctx.LogMessage(79, FileNameOf(path));
     }
   }
-  if (o.ImageReSize) ResizeImages(ctx, model.images, screen.tW, screen.sW, screen.tH, screen.sH);
+  if (o.ImageReSize) {
+    // Scaled by context, a picture's sides follow the code's constants.
+    ResizeImages(ctx, model.images, screen.tW, screen.sW, screen.tH, screen.sH,
+                 o.Context && o.ReSizeScreen && !o.NoAdaptDisp ? std::optional<int>(screen.d)
+                                                               : std::nullopt);
+  }
   ctx.LogMessage(74);
   if (o.PNGOptimize) OptimizePngs(ctx, model.images);
   held.Flush();

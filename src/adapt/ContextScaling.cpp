@@ -13,6 +13,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "adapt/Scaling.h"
 #include "classfile/ClassLayout.h"
 #include "classfile/CodeWidening.h"
 #include "platform/Error.h"
@@ -1128,6 +1129,17 @@ std::optional<long long> OnSide(long long v, const SideScale& side) {
   if (v == -s) return -t;
   return std::nullopt;
 }
+
+}  // namespace
+
+std::optional<long long> ScaleScreenRelated(long long v, long long s, long long t, int d) {
+  const SideScale side{s, t, d, [&](long long x) {
+                         return s > 0 ? RoundHalfEven(static_cast<double>(x) * t / s) : x;
+                       }};
+  return OnSide(v, side);
+}
+
+namespace {
 
 /// How a constant of one axis scales: as it relates to the side, in the group's units (a
 /// fixed-point constant as its whole pixels; fractions of a pixel, a rounding bias say,

@@ -73,6 +73,13 @@ bool ScaleByContext(std::vector<ContextClass>& classes, const ScreenInputs& scre
                     const std::function<void(const ContextRefusal&)>& refused,
                     const std::function<void(const ContextDecision&)>& explain = {});
 
+/// The context method's rule for a length along one side of the screen (source `s`,
+/// target `t`, deviation `d`): the side itself, within the deviation (scaled by t/s,
+/// rounded half to even); a half, a quarter or three quarters of it; a margin of up to a
+/// quarter from it (the margin kept); its negative. Nothing for a length that does not
+/// relate to the side.
+std::optional<long long> ScaleScreenRelated(long long v, long long s, long long t, int d);
+
 /// `ScaleByContext` over the class files at `paths` (read and written through the held work
 /// files), logging each change (71, the offset as four hex digits) and each method left
 /// (82). Answers whether a constant changed.

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "adapt/ContextScaling.h"
 #include "adapt/PngRaster.h"
 #include "adapt/Scaling.h"
 #include "catalog/Picture.h"
@@ -58,7 +59,8 @@ std::string ImagePath(const Context& ctx, std::string_view entry) {
   return ctx.WorkDir() + std::string(entry);
 }
 
-void ResizeImages(Context& ctx, const CheckListControl& images, int tw, int sw, int th, int sh) {
+void ResizeImages(Context& ctx, const CheckListControl& images, int tw, int sw, int th, int sh,
+                  std::optional<int> bySides) {
   if (sw <= 0 || sh <= 0) {
     throw KovError("Cannot resize images for a source screen of " + SizeText(sw, sh));
   }
@@ -72,8 +74,16 @@ void ResizeImages(Context& ctx, const CheckListControl& images, int tw, int sw, 
     const std::string& entry = images.entries[i];
     const std::string path = ImagePath(ctx, entry);
     const PngRaster source = DecodePngRaster(ReadFileBytes(path), path);
-    const int newWidth = ScaledSide(source.width, rw, path);
-    const int newHeight = ScaledSide(source.height, rh, path);
+    int newWidth = ScaledSide(source.width, rw, path);
+    int newHeight = ScaledSide(source.height, rh, path);
+    if (bySides) {
+      const std::optional<long long> w = ScaleScreenRelated(source.width, sw, tw, *bySides);
+      const std::optional<long long> h = ScaleScreenRelated(source.height, sh, th, *bySides);
+      if (w || h) {
+        newWidth = w ? ScaledSide(static_cast<int>(*w), 1.0, path) : source.width;
+        newHeight = h ? ScaledSide(static_cast<int>(*h), 1.0, path) : source.height;
+      }
+    }
     WriteFileAtomic(path, EncodePngRaster(ScaleNearest(source, newWidth, newHeight), path));
     ctx.LogMessage(rw > 1 && rh > 1 ? 45 : 46, entry, SizeText(source.width, source.height),
                    SizeText(newWidth, newHeight));

@@ -36,7 +36,13 @@ std::string ImagePath(const Context& ctx, std::string_view entry);
 /// and the new size, then 67 with the count. Throws KovError when a source side is not
 /// positive, or naming the file when it cannot be read, decoded or written, or would be
 /// beyond the picture size limit.
-void ResizeImages(Context& ctx, const CheckListControl& images, int tw, int sw, int th, int sh);
+///
+/// With `bySides` (the deviation of the scaling by context), each side that relates to the
+/// screen's side takes the size ScaleScreenRelated gives it and a side that does not is kept,
+/// as the code's constants are: a full-width bar 101x12 for 176x208 becomes 176x12. A
+/// picture neither of whose sides relates is scaled by both ratios, as without.
+void ResizeImages(Context& ctx, const CheckListControl& images, int tw, int sw, int th, int sh,
+                  std::optional<int> bySides = std::nullopt);
 
 /// "Выбрать автоматически": checks every entry whose picture is as wide as the source
 /// screen (the width of sourceSize), or higher than 115 with its height's decimal text

@@ -106,6 +106,31 @@ TEST_F(ImagesTest, ResizesCheckedPicturesByTheScreenRatios) {
   }
 }
 
+
+// Scaled by context (101x80 to 176x208), a side that relates to the screen's side takes the
+// size the code's constants take and any other side is kept; a picture with no such side
+// scales by both ratios.
+TEST_F(ImagesTest, ScaledByContextSidesFollowTheirRelationToTheScreen) {
+  struct Case {
+    int width, height;
+    int newWidth, newHeight;
+  };
+  const Case cases[] = {
+      {101, 80, 176, 208},  // the screen
+      {101, 12, 176, 12},   // a full-width bar
+      {50, 40, 88, 104},    // a quarter of the screen: halves
+      {90, 70, 165, 198},   // margins of 11 and 10 from the edges, kept
+      {16, 16, 28, 42},     // a sprite ticked by hand: both ratios
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(SizeText(c.width, c.height));
+    images_.Clear();
+    AddImage("/img/a.png", PatternPng(c.width, c.height), true);
+    ResizeImages(ctx_, images_, 176, 101, 208, 80, 0);
+    const Picture picture = Decoded("/img/a.png");
+    EXPECT_EQ(SizeText(picture.width, picture.height), SizeText(c.newWidth, c.newHeight));
+  }
+}
 TEST_F(ImagesTest, LeavesUncheckedPicturesAndNoOtherFiles) {
   const std::string untouched = PatternPng(10, 10);
   AddImage("/a.png", PatternPng(176, 20), true);
