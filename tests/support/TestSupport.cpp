@@ -111,8 +111,11 @@ std::string BuildPath(const std::string& relative) {
 }
 
 std::string RunOnPhone(const std::string& jar, const std::string& size,
-                       const std::string& scriptPath, int* status, const std::string& phone) {
-  const std::string classPath = BuildPath("tests/fixtures/java/harness") + ":" +
+                       const std::string& scriptPath, int* status, const std::string& phone,
+                       const std::string& vendor) {
+  const std::string vendorPath =
+      vendor.empty() ? std::string() : BuildPath("tests/fixtures/java/vendor/" + vendor) + ":";
+  const std::string classPath = BuildPath("tests/fixtures/java/harness") + ":" + vendorPath +
                                 BuildPath("data/java/api_nokia") + ":" +
                                 BuildPath("data/java/stubs") + ":" + jar;
   const std::string layout =

@@ -77,9 +77,11 @@ std::string BuildPath(const std::string& relative);
 /// What the phone harness shows of a JAR on a screen ("176x220") playing a script of
 /// events, both output streams; the exit status goes to *status. `phone` names one of our
 /// key layouts (data/map/NAME.ini) whose game actions, key codes and key names the platform
-/// answers; empty: Nokia's.
+/// answers; empty: Nokia's. `vendor` names one of the fixture vendor APIs (siemens,
+/// samsung) the phone has besides Nokia's UI API.
 std::string RunOnPhone(const std::string& jar, const std::string& size,
-                       const std::string& scriptPath, int* status, const std::string& phone = {});
+                       const std::string& scriptPath, int* status, const std::string& phone = {},
+                       const std::string& vendor = {});
 
 /// A notifier that records what it was asked to show and answers with queued replies.
 class RecordingNotifier : public Notifier {
