@@ -619,21 +619,21 @@ void Analysis::Method(std::size_t classIndex, std::size_t codeIndex, const Class
       default:
         break;
     }
+    const std::vector<std::size_t> targets = BranchTargets(bytes, in);
     if (op == 0xA8 || op == 0xC9) {  // jsr: the subroutine starts with its return address
-      for (const std::size_t target : BranchTargets(bytes, in)) {
+      for (const std::size_t target : targets) {
         auto state = frame.stack;
         state.emplace_back();
         saved.try_emplace(target, std::move(state));
       }
     } else {
-      for (const std::size_t target : BranchTargets(bytes, in)) {
+      for (const std::size_t target : targets) {
         if (target <= at) continue;
         const auto [it, added] = saved.try_emplace(target, frame.stack);
         if (!added) Merge(it->second, frame.stack);
       }
     }
-    if (!BranchTargets(bytes, in).empty() || (op >= 0x99 && op <= 0xA6) || op == 0xC6 ||
-        op == 0xC7) {
+    if (!targets.empty()) {
       dead = op == 0xA7 || op == 0xC8 || op == 0xAA || op == 0xAB;
       continue;
     }
