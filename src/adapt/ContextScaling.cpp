@@ -191,13 +191,6 @@ struct PushSlot {
   long long value = 0;
 };
 
-std::uint32_t Big(std::string_view bytes, std::size_t at, std::size_t size) {
-  std::uint32_t value = 0;
-  for (std::size_t i = 0; i < size; ++i)
-    value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
-  return value;
-}
-
 class Analysis {
  public:
   void AddClass(std::size_t classIndex, const ClassLayout& layout) {
@@ -579,7 +572,7 @@ void Analysis::Method(std::size_t classIndex, std::size_t codeIndex, const Class
     dead = false;
     const auto u8 = [&](std::size_t k) { return static_cast<unsigned char>(bytes[at + k]); };
     const auto u16 = [&](std::size_t k) {
-      return static_cast<std::uint16_t>(Big(bytes, at + k, 2));
+      return static_cast<std::uint16_t>(ReadBigEndian(bytes, at + k, 2));
     };
 
     const auto pushConstant = [&](long long value) {
@@ -675,7 +668,8 @@ void Analysis::Method(std::size_t classIndex, std::size_t codeIndex, const Class
       case 0x13: {
         const std::size_t index = op == 0x12 ? u8(1) : u16(1);
         if (layout.Tag(index) == 3) {
-          pushConstant(static_cast<std::int32_t>(Big(file, layout.OffsetOf(index) + 1, 4)));
+          pushConstant(
+              static_cast<std::int32_t>(ReadBigEndian(file, layout.OffsetOf(index) + 1, 4)));
         } else {
           frame.PushUnknown(1);
         }

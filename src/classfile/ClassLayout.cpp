@@ -40,13 +40,6 @@ constexpr std::array<std::uint8_t, 256> FixedLengths() {
 
 constexpr std::array<std::uint8_t, 256> kFixedLength = FixedLengths();
 
-std::uint32_t BigEndian(std::string_view bytes, std::size_t at, std::size_t size) {
-  std::uint32_t value = 0;
-  for (std::size_t i = 0; i < size; ++i)
-    value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
-  return value;
-}
-
 /// A bounds-checked cursor; every failure names the file and the offset.
 class Cursor {
  public:
@@ -55,7 +48,7 @@ class Cursor {
   std::size_t Offset() const { return at_; }
   std::uint32_t Read(std::size_t size, const char* what) {
     Need(size, what);
-    const std::uint32_t value = BigEndian(bytes_, at_, size);
+    const std::uint32_t value = ReadBigEndian(bytes_, at_, size);
     at_ += size;
     return value;
   }
@@ -125,6 +118,13 @@ std::string U16Bytes(std::uint32_t value) {
 
 }  // namespace
 
+std::uint32_t ReadBigEndian(std::string_view bytes, std::size_t at, std::size_t size) {
+  std::uint32_t value = 0;
+  for (std::size_t i = 0; i < size; ++i)
+    value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+  return value;
+}
+
 ClassLayout ClassLayout::Read(std::string_view bytes, std::string_view name) {
   ClassLayout layout;
   layout.bytes_ = bytes;
@@ -164,7 +164,7 @@ ClassLayout ClassLayout::Read(std::string_view bytes, std::string_view name) {
       in.Skip(length, "attribute");
       if (layout.Utf8(attributeName) != "Code") continue;
       if (length < 8) in.Fail(start, "Code attribute too short");
-      const std::uint32_t codeLength = BigEndian(bytes, start + 4, 4);
+      const std::uint32_t codeLength = ReadBigEndian(bytes, start + 4, 4);
       if (codeLength > length - 8) in.Fail(start + 4, "code_length past the Code attribute");
       layout.codes_.push_back({m, nameIndex, descriptorIndex, start + 8, codeLength, accessFlags});
     }
@@ -183,7 +183,7 @@ std::size_t ClassLayout::OffsetOf(std::size_t index) const {
 }
 
 std::uint16_t ClassLayout::U16(std::size_t offset) const {
-  return static_cast<std::uint16_t>(BigEndian(bytes_, offset, 2));
+  return static_cast<std::uint16_t>(ReadBigEndian(bytes_, offset, 2));
 }
 
 std::string_view ClassLayout::Utf8(std::size_t index) const {
@@ -227,14 +227,14 @@ bool DecodeInstructions(std::string_view code, std::vector<Instruction>& out) {
       const std::size_t operands = (at + 4) & ~std::size_t{3};
       if (operands + (opcode == kTableSwitch ? 12 : 8) > code.size()) return false;
       if (opcode == kTableSwitch) {
-        const auto low = static_cast<std::int32_t>(BigEndian(code, operands + 4, 4));
-        const auto high = static_cast<std::int32_t>(BigEndian(code, operands + 8, 4));
+        const auto low = static_cast<std::int32_t>(ReadBigEndian(code, operands + 4, 4));
+        const auto high = static_cast<std::int32_t>(ReadBigEndian(code, operands + 8, 4));
         if (high < low) return false;
         const std::uint64_t entries = static_cast<std::uint64_t>(std::int64_t{high} - low + 1);
         if (entries > code.size()) return false;
         length = operands + 12 + 4 * entries - at;
       } else {
-        const auto pairs = static_cast<std::int32_t>(BigEndian(code, operands + 4, 4));
+        const auto pairs = static_cast<std::int32_t>(ReadBigEndian(code, operands + 4, 4));
         if (pairs < 0 || static_cast<std::uint64_t>(pairs) > code.size()) return false;
         length = operands + 8 + 8 * static_cast<std::size_t>(pairs) - at;
       }

@@ -68,6 +68,10 @@ class ClassLayout {
   std::vector<Code> codes_;
 };
 
+/// The unsigned big-endian number of `size` (1 to 4) bytes at `at`, as class files store
+/// them; the caller keeps inside the bytes.
+std::uint32_t ReadBigEndian(std::string_view bytes, std::size_t at, std::size_t size);
+
 /// One instruction of method code.
 struct Instruction {
   std::size_t offset = 0;  ///< from the first byte of the code

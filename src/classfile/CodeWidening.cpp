@@ -16,13 +16,6 @@ constexpr unsigned char kTableSwitch = 0xAA;
 constexpr unsigned char kLookupSwitch = 0xAB;
 constexpr std::size_t kMaxCode = 65535;
 
-std::uint32_t Read(std::string_view bytes, std::size_t at, std::size_t size) {
-  std::uint32_t value = 0;
-  for (std::size_t i = 0; i < size; ++i)
-    value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
-  return value;
-}
-
 void Put(std::string& out, std::uint32_t value, std::size_t size) {
   for (std::size_t i = size; i-- > 0;) out += static_cast<char>((value >> (8 * i)) & 0xFF);
 }
@@ -70,34 +63,33 @@ std::vector<std::size_t> BranchTargets(std::string_view code, const Instruction&
   std::vector<std::size_t> targets;
   const auto at = static_cast<std::int64_t>(i.offset);
   if (IsShortBranch(i.opcode)) {
-    targets.push_back(
-        static_cast<std::size_t>(at + static_cast<std::int16_t>(Read(code, i.offset + 1, 2))));
+    targets.push_back(static_cast<std::size_t>(
+        at + static_cast<std::int16_t>(ReadBigEndian(code, i.offset + 1, 2))));
   } else if (i.opcode == kGotoW || i.opcode == kJsrW) {
-    targets.push_back(
-        static_cast<std::size_t>(at + static_cast<std::int32_t>(Read(code, i.offset + 1, 4))));
+    targets.push_back(static_cast<std::size_t>(
+        at + static_cast<std::int32_t>(ReadBigEndian(code, i.offset + 1, 4))));
   } else if (i.opcode == kTableSwitch || i.opcode == kLookupSwitch) {
     const std::size_t operands = (i.offset + 4) & ~std::size_t{3};
     targets.push_back(
-        static_cast<std::size_t>(at + static_cast<std::int32_t>(Read(code, operands, 4))));
+        static_cast<std::size_t>(at + static_cast<std::int32_t>(ReadBigEndian(code, operands, 4))));
     if (i.opcode == kTableSwitch) {
-      const auto low = static_cast<std::int32_t>(Read(code, operands + 4, 4));
-      const auto high = static_cast<std::int32_t>(Read(code, operands + 8, 4));
+      const auto low = static_cast<std::int32_t>(ReadBigEndian(code, operands + 4, 4));
+      const auto high = static_cast<std::int32_t>(ReadBigEndian(code, operands + 8, 4));
       for (std::int64_t k = 0; k <= std::int64_t{high} - low; ++k) {
         targets.push_back(static_cast<std::size_t>(
             at + static_cast<std::int32_t>(
-                     Read(code, operands + 12 + 4 * static_cast<std::size_t>(k), 4))));
+                     ReadBigEndian(code, operands + 12 + 4 * static_cast<std::size_t>(k), 4))));
       }
     } else {
-      const std::uint32_t pairs = Read(code, operands + 4, 4);
+      const std::uint32_t pairs = ReadBigEndian(code, operands + 4, 4);
       for (std::uint32_t k = 0; k < pairs; ++k) {
         targets.push_back(static_cast<std::size_t>(
-            at + static_cast<std::int32_t>(Read(code, operands + 12 + 8 * k, 4))));
+            at + static_cast<std::int32_t>(ReadBigEndian(code, operands + 12 + 8 * k, 4))));
       }
     }
   }
   return targets;
 }
-
 
 std::optional<WidenedCode> WidenCode(const ClassLayout& layout, const ClassLayout::Code& code,
                                      const std::map<std::size_t, std::string>& replaced,
@@ -216,48 +208,48 @@ std::optional<WidenedCode> WidenCode(const ClassLayout& layout, const ClassLayou
   // The rest of the attribute: exception table and the tables that follow code positions.
   const std::size_t lengthField = code.start - 12;
   const std::size_t bodyStart = code.start - 8;
-  const std::size_t attributeEnd = bodyStart + Read(bytes, lengthField, 4);
+  const std::size_t attributeEnd = bodyStart + ReadBigEndian(bytes, lengthField, 4);
   std::size_t at = code.start + code.length;
   std::string rest;
   const auto moved = [&](std::size_t oldOffset) -> std::optional<std::size_t> {
     return newOffset(oldOffset, end);
   };
-  const std::uint32_t handlers = Read(bytes, at, 2);
+  const std::uint32_t handlers = ReadBigEndian(bytes, at, 2);
   Put(rest, handlers, 2);
   at += 2;
   for (std::uint32_t h = 0; h < handlers; ++h, at += 8) {
     for (std::size_t field = 0; field < 3; ++field) {
-      const std::optional<std::size_t> to = moved(Read(bytes, at + 2 * field, 2));
+      const std::optional<std::size_t> to = moved(ReadBigEndian(bytes, at + 2 * field, 2));
       if (!to || *to > 0xFFFF) return refuse("an exception range is no instruction");
       Put(rest, static_cast<std::uint32_t>(*to), 2);
     }
     rest.append(bytes.substr(at + 6, 2));
   }
-  const std::uint32_t attributes = Read(bytes, at, 2);
+  const std::uint32_t attributes = ReadBigEndian(bytes, at, 2);
   Put(rest, attributes, 2);
   at += 2;
   for (std::uint32_t a = 0; a < attributes; ++a) {
-    const std::string_view name = layout.Utf8(Read(bytes, at, 2));
-    const std::uint32_t length = Read(bytes, at + 2, 4);
+    const std::string_view name = layout.Utf8(ReadBigEndian(bytes, at, 2));
+    const std::uint32_t length = ReadBigEndian(bytes, at + 2, 4);
     const std::size_t info = at + 6;
     std::string body;
     if (name == "LineNumberTable") {
-      const std::uint32_t count = Read(bytes, info, 2);
+      const std::uint32_t count = ReadBigEndian(bytes, info, 2);
       Put(body, count, 2);
       for (std::uint32_t k = 0; k < count; ++k) {
-        const std::optional<std::size_t> to = moved(Read(bytes, info + 2 + 4 * k, 2));
+        const std::optional<std::size_t> to = moved(ReadBigEndian(bytes, info + 2 + 4 * k, 2));
         if (!to) return refuse("a line number is on no instruction");
         Put(body, static_cast<std::uint32_t>(*to), 2);
         body.append(bytes.substr(info + 4 + 4 * k, 2));
       }
     } else if (name == "LocalVariableTable" || name == "LocalVariableTypeTable") {
-      const std::uint32_t count = Read(bytes, info, 2);
+      const std::uint32_t count = ReadBigEndian(bytes, info, 2);
       Put(body, count, 2);
       for (std::uint32_t k = 0; k < count; ++k) {
         const std::size_t entry = info + 2 + 10 * k;
-        const std::uint32_t from = Read(bytes, entry, 2);
+        const std::uint32_t from = ReadBigEndian(bytes, entry, 2);
         const std::optional<std::size_t> start = moved(from);
-        const std::optional<std::size_t> stop = moved(from + Read(bytes, entry + 2, 2));
+        const std::optional<std::size_t> stop = moved(from + ReadBigEndian(bytes, entry + 2, 2));
         if (!start || !stop) return refuse("a local variable's range is no instruction");
         Put(body, static_cast<std::uint32_t>(*start), 2);
         Put(body, static_cast<std::uint32_t>(*stop - *start), 2);
@@ -266,7 +258,7 @@ std::optional<WidenedCode> WidenCode(const ClassLayout& layout, const ClassLayou
     } else if (name == "StackMap") {
       // The frames of preverified CLDC classes: each frame's offset, and the offsets of
       // the "new" instructions that uninitialised types name, follow the code.
-      const std::uint32_t frames = Read(bytes, info, 2);
+      const std::uint32_t frames = ReadBigEndian(bytes, info, 2);
       Put(body, frames, 2);
       std::size_t p = info + 2;
       const auto types = [&](std::size_t count) -> bool {
@@ -278,7 +270,7 @@ std::optional<WidenedCode> WidenCode(const ClassLayout& layout, const ClassLayou
             body.append(bytes.substr(p, 2));
             p += 2;
           } else if (tag == 8) {
-            const std::optional<std::size_t> to = moved(Read(bytes, p, 2));
+            const std::optional<std::size_t> to = moved(ReadBigEndian(bytes, p, 2));
             if (!to) return false;
             Put(body, static_cast<std::uint32_t>(*to), 2);
             p += 2;
@@ -289,15 +281,15 @@ std::optional<WidenedCode> WidenCode(const ClassLayout& layout, const ClassLayou
         return true;
       };
       for (std::uint32_t f = 0; f < frames; ++f) {
-        const std::optional<std::size_t> to = moved(Read(bytes, p, 2));
+        const std::optional<std::size_t> to = moved(ReadBigEndian(bytes, p, 2));
         if (!to) return refuse("a stack map frame is on no instruction");
         Put(body, static_cast<std::uint32_t>(*to), 2);
         p += 2;
-        const std::uint32_t locals = Read(bytes, p, 2);
+        const std::uint32_t locals = ReadBigEndian(bytes, p, 2);
         body.append(bytes.substr(p, 2));
         p += 2;
         if (!types(locals)) return refuse("a stack map frame does not read");
-        const std::uint32_t stack = Read(bytes, p, 2);
+        const std::uint32_t stack = ReadBigEndian(bytes, p, 2);
         body.append(bytes.substr(p, 2));
         p += 2;
         if (!types(stack)) return refuse("a stack map frame does not read");
