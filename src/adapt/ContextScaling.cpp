@@ -57,6 +57,7 @@ struct Sink {
   std::string_view name;
   std::string_view descriptor;
   std::string_view axes;
+  bool box = false;  ///< the first four are x, y, width, height
 };
 
 constexpr std::string_view kGraphics = "javax/microedition/lcdui/Graphics";
@@ -71,15 +72,15 @@ constexpr Sink kSinks[] = {
     {kGraphics, "drawSubstring", "(Ljava/lang/String;IIIII)V", "---xy-"},
     {kGraphics, "drawChar", "(CIII)V", "-xy-"},
     {kGraphics, "drawChars", "([CIIIII)V", "---xy-"},
-    {kGraphics, "fillRect", "(IIII)V", "xyxy"},
-    {kGraphics, "drawRect", "(IIII)V", "xyxy"},
-    {kGraphics, "fillRoundRect", "(IIIIII)V", "xyxy--"},
-    {kGraphics, "drawRoundRect", "(IIIIII)V", "xyxy--"},
-    {kGraphics, "setClip", "(IIII)V", "xyxy"},
-    {kGraphics, "clipRect", "(IIII)V", "xyxy"},
+    {kGraphics, "fillRect", "(IIII)V", "xyxy", true},
+    {kGraphics, "drawRect", "(IIII)V", "xyxy", true},
+    {kGraphics, "fillRoundRect", "(IIIIII)V", "xyxy--", true},
+    {kGraphics, "drawRoundRect", "(IIIIII)V", "xyxy--", true},
+    {kGraphics, "setClip", "(IIII)V", "xyxy", true},
+    {kGraphics, "clipRect", "(IIII)V", "xyxy", true},
     {kGraphics, "drawLine", "(IIII)V", "xyxy"},
-    {kGraphics, "fillArc", "(IIIIII)V", "xyxy--"},
-    {kGraphics, "drawArc", "(IIIIII)V", "xyxy--"},
+    {kGraphics, "fillArc", "(IIIIII)V", "xyxy--", true},
+    {kGraphics, "drawArc", "(IIIIII)V", "xyxy--", true},
     {kGraphics, "fillTriangle", "(IIIIII)V", "xyxyxy"},
     {kGraphics, "copyArea", "(IIIIIII)V", "xyxyxy-"},
     {kGraphics, "translate", "(II)V", "xy"},
@@ -97,12 +98,12 @@ constexpr Sink kSinks[] = {
     {"", "setPosition", "(II)V", "xy"},
     {"", "move", "(II)V", "xy"},
     {"", "setRefPixelPosition", "(II)V", "xy"},
-    {"", "setViewWindow", "(IIII)V", "xyxy"},
+    {"", "setViewWindow", "(IIII)V", "xyxy", true},
     {"", "paint", "(Ljavax/microedition/lcdui/Graphics;II)V", "-xy"},
     {"", "setCell", "(III)V", "--e"},
     {"", "fillCells", "(IIIII)V", "----e"},
     {"", "setFrame", "(I)V", "e"},
-    {"", "repaint", "(IIII)V", "xyxy"},
+    {"", "repaint", "(IIII)V", "xyxy", true},
 };
 
 /// Owners whose getWidth()/getHeight() measure something other than the screen.
@@ -180,6 +181,13 @@ struct SideScale {
   long long t = 0;
   int d = 0;
   std::function<long long(long long)> scale;
+};
+
+/// The constant place and size (slots) of one box drawn on one axis.
+struct Box {
+  std::size_t place = 0;
+  std::size_t size = 0;
+  char axis = 'x';
 };
 
 /// A constant push the scaling may change.
@@ -304,6 +312,7 @@ class Analysis {
   bool Narrow(std::size_t slot) { return marks_[Find(slotNodes_[slot])] & kShort; }
 
   const std::vector<PushSlot>& Slots() const { return slots_; }
+  const std::vector<Box>& Boxes() const { return boxes_; }
 
  private:
   int NewNode(std::uint8_t mark = 0) {
@@ -429,6 +438,7 @@ class Analysis {
     int bits = 0;
   };
   std::vector<Scaled> scaled_;
+  std::vector<Box> boxes_;
   std::vector<int> units_;  ///< per group root: 2^units_ per pixel, or kUnknownUnit
 };
 
@@ -485,6 +495,13 @@ void Analysis::Invoke(const ClassLayout& layout, std::uint16_t ref, unsigned cha
   if (sink) {
     for (std::size_t i = 0; i < args.size() && i < sink->axes.size(); ++i) {
       Mark(args[i], MarkOf(sink->axes[i]));
+    }
+    // A box placed and sized by constants may be centred on the screen.
+    for (std::size_t i = 0; sink->box && i < 2 && i + 2 < args.size(); ++i) {
+      if (args[i].constant && args[i + 2].constant) {
+        boxes_.push_back({slotOf_[args[i].members[0]], slotOf_[args[i + 2].members[0]],
+                          i == 0 ? 'x' : 'y'});
+      }
     }
   } else if (!owner.starts_with("java")) {
     // A method of the game (or a vendor's): each int argument joins what the parameter
@@ -1223,6 +1240,25 @@ bool ScaleByContext(std::vector<ContextClass>& classes, const ScreenInputs& scre
     }
     if (!value || *value == v) continue;
     plan[slot.classIndex][slot.codeIndex][slot.offset] = {v, *value, axis};
+  }
+  // A box as far from both edges (its place twice and its size make the side, the odd
+  // pixel to the right) stays centred: its place is half of what its new size leaves.
+  for (const auto& box : analysis.Boxes()) {
+    const PushSlot& place = slots[box.place];
+    const PushSlot& size = slots[box.size];
+    if (analysis.AxisOf(box.place) != box.axis || place.value <= 0) continue;
+    auto& planned = plan[place.classIndex][place.codeIndex];
+    if (planned.contains(place.offset)) continue;
+    const long long s = box.axis == 'x' ? screen.sW : screen.sH;
+    const long long t = box.axis == 'x' ? screen.tW : screen.tH;
+    if (2 * place.value + size.value != s && 2 * place.value + size.value + 1 != s) continue;
+    const auto sized = plan[size.classIndex][size.codeIndex].find(size.offset);
+    const long long newSize =
+        sized != plan[size.classIndex][size.codeIndex].end() ? sized->second.to : size.value;
+    const long long centred = (t - newSize) / 2;
+    if (centred > 0 && centred != place.value) {
+      planned[place.offset] = {place.value, centred, box.axis};
+    }
   }
 
   bool any = false;

@@ -131,7 +131,8 @@ TEST_F(AdaptRunGamesTest, ContextMethodFitsASmallScreenGameToTheTarget) {
       RunOnPhone(jar_, "176x208", root_.Write("pocket.txt", script), &status, "Nokia");
   ASSERT_EQ(status, 0) << out;
   for (const char* line : {"fillRect 0 0 176 208\n", "drawString \"SCORE\" 88 2 17\n",
-                           "fillRect 4 202 20 6\n", "drawLine 0 104 176 104\n",
+                           "fillRect 4 202 20 6\n", "fillRect 67 12 41 4\n",
+                           "drawLine 0 104 176 104\n",
                            "pocket: ship 160 192\n", "drawImage /img/hero.png 160 192 20\n",
                            "setColor 000050\n", "pocket: waves 80 101, stars 80\n"}) {
     EXPECT_NE(out.find(line), std::string::npos) << line;

@@ -59,7 +59,9 @@ TEST(ContextScalingTest, ValuesScaleByTheAxisOfWhereTheyGo) {
                                      "keyPressed 101 -> 176 x", "keyPressed 16384 -> 49152 y",
                                      "keyPressed 16384 -> 49152 y",  // (80 - 16) << 8
                                      "keyPressed 85 -> 160 x",       // 101 - 16: the margin kept
-                                     "paint 101 -> 176 x", "paint 40 -> 104 y", "paint 40 -> 104 y",
+                                     "paint 101 -> 176 x",
+                                     "paint 30 -> 67 x",  // a centred box: (176 - 41) / 2
+                                     "paint 40 -> 104 y", "paint 40 -> 104 y",
                                      "paint 50 -> 88 x",   // 101 / 2
                                      "paint 74 -> 202 y",  // 80 - 6, through bar(g, x, y)
                                      "paint 80 -> 208 y"));
