@@ -12,6 +12,7 @@
 #include <optional>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "adapt/Scaling.h"
 #include "classfile/ClassLayout.h"
@@ -239,6 +240,20 @@ class Analysis {
       if (!more) break;
     }
     SolveUnits();
+    // An argument whose group no shift ties takes the units of the parameter it fills: a
+    // step added to a fixed-point or unknown quantity is no pixel count.
+    for (int round = 0; round < 8; ++round) {
+      bool more = false;
+      for (const auto& [from, to] : calls_) {
+        const int a = Find(from);
+        const int unit = units_[Find(to)];
+        if (tied_.contains(a) || (own[a] & (kX | kY)) || units_[a] == unit) continue;
+        units_[a] = unit;
+        tied_.insert(a);
+        more = true;
+      }
+      if (!more) break;
+    }
   }
 
   /// Units per group: pixels unless a shift or a large factor ties the group to another.
@@ -255,6 +270,8 @@ class Analysis {
       const int a = Find(e.operand);
       const int b = Find(e.result);
       units_[a] = units_[b] = kUnset;
+      tied_.insert(a);
+      tied_.insert(b);
       ties[a].emplace_back(b, e.bits == kUnknownUnit ? kUnknownUnit : -e.bits);
       ties[b].emplace_back(a, e.bits);
     }
@@ -439,7 +456,9 @@ class Analysis {
   };
   std::vector<Scaled> scaled_;
   std::vector<Box> boxes_;
-  std::vector<int> units_;  ///< per group root: 2^units_ per pixel, or kUnknownUnit
+  std::vector<int> units_;
+  std::unordered_set<int> tied_;  ///< groups whose units a shift or a parameter decides  ///< per
+                                  ///< group root: 2^units_ per pixel, or kUnknownUnit
 };
 
 void Analysis::FieldAccess(const ClassLayout& layout, std::uint16_t ref, unsigned char opcode,
@@ -499,8 +518,8 @@ void Analysis::Invoke(const ClassLayout& layout, std::uint16_t ref, unsigned cha
     // A box placed and sized by constants may be centred on the screen.
     for (std::size_t i = 0; sink->box && i < 2 && i + 2 < args.size(); ++i) {
       if (args[i].constant && args[i + 2].constant) {
-        boxes_.push_back({slotOf_[args[i].members[0]], slotOf_[args[i + 2].members[0]],
-                          i == 0 ? 'x' : 'y'});
+        boxes_.push_back(
+            {slotOf_[args[i].members[0]], slotOf_[args[i + 2].members[0]], i == 0 ? 'x' : 'y'});
       }
     }
   } else if (!owner.starts_with("java")) {
