@@ -215,8 +215,9 @@ class Analysis {
     // An argument takes what the parameter's group collects in the method called, unless
     // its own group shows an axis already: a helper that draws at x and at y would
     // otherwise make every group that calls it undecided.
-    // A fixed-point group and its pixels share their axis.
-    for (int round = 0; round < 8; ++round) {
+    // A fixed-point group and its pixels share their axis, also when the pixels learn it
+    // from a call (a position passed in whole pixels to a helper that draws it).
+    const auto shareTies = [&] {
       bool more = false;
       for (const Scaled& e : scaled_) {
         const int a = Find(e.operand);
@@ -225,7 +226,9 @@ class Analysis {
         more = more || marks_[a] != both || marks_[b] != both;
         marks_[a] = marks_[b] = both;
       }
-      if (!more) break;
+      return more;
+    };
+    for (int round = 0; round < 8 && shareTies(); ++round) {
     }
     const std::vector<std::uint8_t> own = marks_;
     for (int round = 0; round < 8; ++round) {
@@ -237,6 +240,7 @@ class Analysis {
         marks_[a] |= marks_[Find(to)] & (kX | kY | kExclude);
         more = more || marks_[a] != before;
       }
+      more = shareTies() || more;
       if (!more) break;
     }
     SolveUnits();

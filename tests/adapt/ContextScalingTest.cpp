@@ -91,6 +91,16 @@ TEST(ContextScalingTest, FramedCodeKeepsWhatWouldNotFitItsPush) {
   EXPECT_EQ(classes[0].bytes.size(), length);
 }
 
+// Fixed-point limits whose pixels reach the drawing only as a helper's arguments take the
+// helper's axes: the tie of a shift carries what the call tells.
+TEST(ContextScalingTest, FixedPointLimitsTakeTheAxesOfTheHelperTheirPixelsReach) {
+  std::vector<ContextClass> classes = {Compiled("context/context/Sprites.class")};
+  EXPECT_THAT(Scale(classes, "101x80", "176x208").changes,
+              ::testing::ElementsAre("step 17408 -> 50176 y", "step 17408 -> 50176 y",
+                                     "step 22784 -> 41984 x", "step 22784 -> 41984 x"));
+  EXPECT_NO_THROW(ClassLayout::Read(classes[0].bytes, "Sprites.class"));
+}
+
 // A damaged class stops the run before any class changed, naming the class, as the other
 // methods stop.
 TEST(ContextScalingTest, BytesThatAreNoClassFileStopTheRun) {
