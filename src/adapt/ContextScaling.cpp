@@ -724,23 +724,21 @@ void Analysis::Method(std::size_t classIndex, std::size_t codeIndex, const Class
       case 0x18:
         frame.PushUnknown(2);
         break;
-      case 0x1A:
+      case 0x1A:  // iload_n and aload_n: the short forms come in fours
       case 0x1B:
       case 0x1C:
       case 0x1D:
-        frame.Push(local(op - 0x1A));
+      case 0x2A:
+      case 0x2B:
+      case 0x2C:
+      case 0x2D:
+        frame.Push(local((op - 0x1A) % 4));
         break;
       case 0x22:
       case 0x23:
       case 0x24:
       case 0x25:
         frame.PushUnknown(1);
-        break;
-      case 0x2A:
-      case 0x2B:
-      case 0x2C:
-      case 0x2D:
-        frame.Push(local(op - 0x2A));
         break;
       case 0x1E:
       case 0x1F:
@@ -790,23 +788,19 @@ void Analysis::Method(std::size_t classIndex, std::size_t codeIndex, const Class
         frame.Pop(2);
         local(u8(1)) = {};
         break;
-      case 0x3B:
+      case 0x3B:  // istore_n, fstore_n, astore_n
       case 0x3C:
       case 0x3D:
       case 0x3E:
-        local(op - 0x3B) = frame.Pop();
-        break;
       case 0x43:
       case 0x44:
       case 0x45:
       case 0x46:
-        local(op - 0x43) = frame.Pop();
-        break;
       case 0x4B:
       case 0x4C:
       case 0x4D:
       case 0x4E:
-        local(op - 0x4B) = frame.Pop();
+        local((op - 0x3B) % 4) = frame.Pop();
         break;
       case 0x3F:
       case 0x40:
@@ -817,7 +811,7 @@ void Analysis::Method(std::size_t classIndex, std::size_t codeIndex, const Class
       case 0x49:
       case 0x4A:
         frame.Pop(2);
-        local(op >= 0x47 ? op - 0x47 : op - 0x3F) = {};
+        local((op - 0x3F) % 4) = {};
         break;
       case 0x4F:
       case 0x54:
