@@ -215,9 +215,8 @@ class Analysis {
     // An argument takes what the parameter's group collects in the method called, unless
     // its own group shows an axis already: a helper that draws at x and at y would
     // otherwise make every group that calls it undecided.
-    // A fixed-point group and its pixels share their axis, also when the pixels learn it
-    // from a call (a position passed in whole pixels to a helper that draws it).
-    const auto shareTies = [&] {
+    // A fixed-point group and its pixels share their axis.
+    for (int round = 0; round < 8; ++round) {
       bool more = false;
       for (const Scaled& e : scaled_) {
         const int a = Find(e.operand);
@@ -226,9 +225,7 @@ class Analysis {
         more = more || marks_[a] != both || marks_[b] != both;
         marks_[a] = marks_[b] = both;
       }
-      return more;
-    };
-    for (int round = 0; round < 8 && shareTies(); ++round) {
+      if (!more) break;
     }
     const std::vector<std::uint8_t> own = marks_;
     for (int round = 0; round < 8; ++round) {
@@ -240,7 +237,18 @@ class Analysis {
         marks_[a] |= marks_[Find(to)] & (kX | kY | kExclude);
         more = more || marks_[a] != before;
       }
-      more = shareTies() || more;
+      // What a call told the pixels of a tie fills the fixed-point side where nothing did:
+      // a position kept in fixed point learns the axis its pixels are drawn at, while a
+      // screen size shifted into several quantities learns nothing back from them.
+      for (const Scaled& e : scaled_) {
+        if (e.bits == kUnknownUnit || e.bits == 0) continue;
+        const int fixed = Find(e.bits > 0 ? e.operand : e.result);
+        const int pixels = Find(e.bits > 0 ? e.result : e.operand);
+        const std::uint8_t axis = marks_[pixels] & (kX | kY);
+        if (marks_[fixed] != 0 || (axis != kX && axis != kY)) continue;
+        marks_[fixed] = axis;
+        more = true;
+      }
       if (!more) break;
     }
     SolveUnits();
