@@ -91,8 +91,9 @@ TEST_F(AdaptRunCorpusTest, ContextFitsASmallScreenBuildToALargerScreen) {
   model_.options.Context = true;
   ASSERT_TRUE(AdaptJar(model_)) << ctx_.GetLog().Text();
   int status = -1;
-  const std::string out = RunOnPhone(jar_, "128x128", root_.Write("s.txt", "paint\npaint\n"),
-                                     &status, "Nokia", "siemens");
+  // The game draws its title from its own thread, when it gets there.
+  const std::string script = root_.Write("s.txt", "wait-for drawImage /cc.png\npaint\n");
+  const std::string out = RunOnPhone(jar_, "128x128", script, &status, "Nokia", "siemens");
   ASSERT_EQ(status, 0) << out;
   EXPECT_THAT(out, ::testing::HasSubstr("[buffer1] fillRect 0 0 128 128\n"));
   EXPECT_THAT(out, ::testing::HasSubstr("[buffer1] drawImage /cc.png 36 39 0\n"));
