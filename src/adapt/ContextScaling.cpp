@@ -230,12 +230,20 @@ class Analysis {
     const std::vector<std::uint8_t> own = marks_;
     for (int round = 0; round < 8; ++round) {
       bool more = false;
-      for (const auto& [from, to] : calls_) {
+      const auto take = [&](int from, int to) {
         const int a = Find(from);
-        if (own[a] & (kX | kY)) continue;
+        if (own[a] & (kX | kY)) return;
         const std::uint8_t before = marks_[a];
         marks_[a] |= marks_[Find(to)] & (kX | kY | kExclude);
         more = more || marks_[a] != before;
+      };
+      for (const auto& [from, to] : calls_) take(from, to);
+      // A result and the values it gives its callers tell each other, both ways, what
+      // they do not know themselves: a getter's field learns from where its value is
+      // drawn, and a helper such as a random number called for x and for y joins neither.
+      for (const auto& [site, result] : results_) {
+        take(site, result);
+        take(result, site);
       }
       // What a call told the pixels of a tie fills the fixed-point side where nothing did:
       // a position kept in fixed point learns the axis its pixels are drawn at, while a
@@ -253,10 +261,17 @@ class Analysis {
     }
     SolveUnits();
     // An argument whose group no shift ties takes the units of the parameter it fills: a
-    // step added to a fixed-point or unknown quantity is no pixel count.
+    // step added to a fixed-point or unknown quantity is no pixel count. A call's result
+    // and the method's result do so both ways: a progress read through a getter and scaled
+    // by a factor of its own is no pixel count where it is counted up either.
+    std::vector<std::pair<int, int>> edges = calls_;
+    for (const auto& [site, result] : results_) {
+      edges.emplace_back(site, result);
+      edges.emplace_back(result, site);
+    }
     for (int round = 0; round < 8; ++round) {
       bool more = false;
-      for (const auto& [from, to] : calls_) {
+      for (const auto& [from, to] : edges) {
         const int a = Find(from);
         const int unit = units_[Find(to)];
         if (tied_.contains(a) || (own[a] & (kX | kY)) || units_[a] == unit) continue;
@@ -384,9 +399,13 @@ class Analysis {
     for (const int m : v.members) own_[m] |= mark;
   }
 
+  /// Whether a value holds a constant that may need an axis. A zero never scales, and a
+  /// comparison such as dy < -dx * 2 (a slope) must not make one group of both distances.
   bool HasConstant(const Value& v) const {
-    return std::any_of(v.members.begin(), v.members.end(),
-                       [&](int m) { return slotOf_.contains(m); });
+    return std::any_of(v.members.begin(), v.members.end(), [&](int m) {
+      const auto it = slotOf_.find(m);
+      return it != slotOf_.end() && slots_[it->second].value != 0;
+    });
   }
 
   /// The stack of one method, words as entries; a pop from an empty stack gives nothing
@@ -455,7 +474,8 @@ class Analysis {
   std::vector<std::uint8_t> own_;
   std::vector<std::uint8_t> marks_;
   std::unordered_map<std::string, int> named_;
-  std::vector<std::pair<int, int>> calls_;  ///< argument member -> parameter node
+  std::vector<std::pair<int, int>> calls_;    ///< argument member -> parameter node
+  std::vector<std::pair<int, int>> results_;  ///< call's result node -> method's result node
   std::vector<PushSlot> slots_;
   std::vector<int> slotNodes_;
   std::unordered_map<int, std::size_t> slotOf_;
@@ -1136,13 +1156,16 @@ void Analysis::Method(std::size_t classIndex, std::size_t codeIndex, const Class
         dead = true;
         break;
     }
-    // What an invoke returns from the game's own methods follows the method's result node.
+    // What an invoke returns from the game's own methods is a value of its own, tied to the
+    // method's result node: a helper called in many places joins none of them.
     if ((op == 0xB6 || op == 0xB7 || op == 0xB8 || op == 0xB9) && !frame.stack.empty()) {
       const std::uint16_t ref = u16(1);
       const std::string_view descriptor = layout.DescriptorOf(layout.RefNameAndType(ref));
       if (descriptor.ends_with(")I") && frame.stack.back().members.empty() &&
           !layout.ClassName(layout.RefClass(ref)).starts_with("java")) {
-        frame.stack.back().members.push_back(Named(MemberKey(layout, ref) + "#r"));
+        const int site = NewNode();
+        results_.emplace_back(site, Named(MemberKey(layout, ref) + "#r"));
+        frame.stack.back().members.push_back(site);
       }
     }
   }

@@ -101,6 +101,16 @@ TEST(ContextScalingTest, FixedPointLimitsTakeTheAxesOfTheHelperTheirPixelsReach)
   EXPECT_NO_THROW(ClassLayout::Read(classes[0].bytes, "Sprites.class"));
 }
 
+// A random helper's result at x and at y, and a slope test of the two distances
+// (dy < -dx * 2), keep the axes apart; a count read through a getter in units of its own
+// (153/256 of a pixel) stays.
+TEST(ContextScalingTest, SharedHelpersAndSlopesKeepTheAxesApart) {
+  std::vector<ContextClass> classes = {Compiled("context/context/Chase.class")};
+  EXPECT_THAT(Scale(classes, "101x80", "176x208").changes,
+              ::testing::ElementsAre("place 72 -> 200 y", "place 72 -> 200 y",
+                                     "place 93 -> 168 x", "place 93 -> 168 x"));
+}
+
 // A damaged class stops the run before any class changed, naming the class, as the other
 // methods stop.
 TEST(ContextScalingTest, BytesThatAreNoClassFileStopTheRun) {
