@@ -107,8 +107,8 @@ TEST(ContextScalingTest, FixedPointLimitsTakeTheAxesOfTheHelperTheirPixelsReach)
 TEST(ContextScalingTest, SharedHelpersAndSlopesKeepTheAxesApart) {
   std::vector<ContextClass> classes = {Compiled("context/context/Chase.class")};
   EXPECT_THAT(Scale(classes, "101x80", "176x208").changes,
-              ::testing::ElementsAre("place 72 -> 200 y", "place 72 -> 200 y",
-                                     "place 93 -> 168 x", "place 93 -> 168 x"));
+              ::testing::ElementsAre("place 72 -> 200 y", "place 72 -> 200 y", "place 93 -> 168 x",
+                                     "place 93 -> 168 x"));
 }
 
 // A damaged class stops the run before any class changed, naming the class, as the other
