@@ -6,6 +6,7 @@
 #include "adapt/ContextScaling.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -426,6 +427,15 @@ class Analysis {
     }
     void PushUnknown(unsigned words) {
       for (unsigned i = 0; i < words; ++i) Push({});
+    }
+    /// The dup forms: the top `copied` words once more under the `skipped` words below
+    /// them (dup_x1: 1 under 1, dup2_x2: 2 under 2).
+    void Dup(unsigned copied, unsigned skipped) {
+      std::array<Value, 4> top;
+      const unsigned count = copied + skipped;
+      for (unsigned i = count; i-- > 0;) top[i] = Pop();
+      for (unsigned i = skipped; i < count; ++i) Push(top[i]);
+      for (unsigned i = 0; i < count; ++i) Push(std::move(top[i]));
     }
   };
 
@@ -877,54 +887,24 @@ void Analysis::Method(std::size_t classIndex, std::size_t codeIndex, const Class
       case 0x58:
         frame.Pop(2);
         break;
-      case 0x59: {  // dup
-        Value v = frame.Pop();
-        frame.Push(v);
-        frame.Push(std::move(v));
+      case 0x59:  // dup
+        frame.Dup(1, 0);
         break;
-      }
-      case 0x5A: {  // dup_x1
-        Value a = frame.Pop(), b = frame.Pop();
-        frame.Push(a);
-        frame.Push(std::move(b));
-        frame.Push(std::move(a));
+      case 0x5A:  // dup_x1
+        frame.Dup(1, 1);
         break;
-      }
-      case 0x5B: {  // dup_x2
-        Value a = frame.Pop(), b = frame.Pop(), c = frame.Pop();
-        frame.Push(a);
-        frame.Push(std::move(c));
-        frame.Push(std::move(b));
-        frame.Push(std::move(a));
+      case 0x5B:  // dup_x2
+        frame.Dup(1, 2);
         break;
-      }
-      case 0x5C: {  // dup2
-        Value a = frame.Pop(), b = frame.Pop();
-        frame.Push(b);
-        frame.Push(a);
-        frame.Push(std::move(b));
-        frame.Push(std::move(a));
+      case 0x5C:  // dup2
+        frame.Dup(2, 0);
         break;
-      }
-      case 0x5D: {  // dup2_x1
-        Value a = frame.Pop(), b = frame.Pop(), c = frame.Pop();
-        frame.Push(b);
-        frame.Push(a);
-        frame.Push(std::move(c));
-        frame.Push(std::move(b));
-        frame.Push(std::move(a));
+      case 0x5D:  // dup2_x1
+        frame.Dup(2, 1);
         break;
-      }
-      case 0x5E: {  // dup2_x2
-        Value a = frame.Pop(), b = frame.Pop(), c = frame.Pop(), d = frame.Pop();
-        frame.Push(b);
-        frame.Push(a);
-        frame.Push(std::move(d));
-        frame.Push(std::move(c));
-        frame.Push(std::move(b));
-        frame.Push(std::move(a));
+      case 0x5E:  // dup2_x2
+        frame.Dup(2, 2);
         break;
-      }
       case 0x5F: {  // swap
         Value a = frame.Pop(), b = frame.Pop();
         frame.Push(std::move(a));
