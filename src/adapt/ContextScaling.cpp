@@ -887,23 +887,15 @@ void Analysis::Method(std::size_t classIndex, std::size_t codeIndex, const Class
       case 0x58:
         frame.Pop(2);
         break;
-      case 0x59:  // dup
-        frame.Dup(1, 0);
-        break;
-      case 0x5A:  // dup_x1
-        frame.Dup(1, 1);
-        break;
-      case 0x5B:  // dup_x2
-        frame.Dup(1, 2);
-        break;
-      case 0x5C:  // dup2
-        frame.Dup(2, 0);
-        break;
-      case 0x5D:  // dup2_x1
-        frame.Dup(2, 1);
-        break;
-      case 0x5E:  // dup2_x2
-        frame.Dup(2, 2);
+      // dup, dup_x1, dup_x2, dup2, dup2_x1, dup2_x2: one or two words copied under none,
+      // one or two
+      case 0x59:
+      case 0x5A:
+      case 0x5B:
+      case 0x5C:
+      case 0x5D:
+      case 0x5E:
+        frame.Dup((op - 0x59) / 3 + 1, (op - 0x59) % 3);
         break;
       case 0x5F: {  // swap
         Value a = frame.Pop(), b = frame.Pop();
